@@ -1,0 +1,57 @@
+#include "base/errno_text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// The wording users see for the common errors, fixed here so that it does not
+// depend on the C library's translations or capitalisation.
+struct ErrnoText {
+  int err;
+  const char* text;
+};
+
+constexpr ErrnoText kTexts[] = {
+    {EPERM, "operation not permitted"},
+    {ENOENT, "no such file or directory"},
+    {EIO, "input/output error"},
+    {EBADF, "bad file descriptor"},
+    {ENOMEM, "cannot allocate memory"},
+    {EACCES, "permission denied"},
+    {EBUSY, "resource busy"},
+    {EEXIST, "file exists"},
+    {ENOTDIR, "not a directory"},
+    {EISDIR, "is a directory"},
+    {EINVAL, "invalid argument"},
+    {ENFILE, "too many open files in system"},
+    {EMFILE, "too many open files"},
+    {EFBIG, "file too large"},
+    {ENOSPC, "no space left on device"},
+    {EROFS, "read-only file system"},
+    {EAGAIN, "resource temporarily unavailable"},
+    {ELOOP, "too many levels of symbolic links"},
+    {ENAMETOOLONG, "file name too long"},
+    {ENOLCK, "no locks available"},
+    {ENOSYS, "function not implemented"},
+    {ENOTSUP, "operation not supported"},
+    {EDQUOT, "disc quota exceeded"},
+    {ESTALE, "stale NFS file handle"},
+};
+
+}  // namespace
+
+std::string systemErrorText(int err) {
+  for (const ErrnoText& t : kTexts)
+    if (t.err == err) return t.text;
+  // Anything else: the C library's description in the same lower-case style.
+  // strerror_r (GNU form) never fails; unknown numbers come back as
+  // "Unknown error N".
+  char buf[256];
+  std::string_view desc = strerror_r(err, buf, sizeof buf);
+  if (desc.empty() || desc.starts_with("Unknown error")) return "errno " + std::to_string(err);
+  std::string text(desc);
+  if (text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  return text;
+}

@@ -1,0 +1,33 @@
+#include "base/file_system.h"
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
+namespace {
+
+FileSystem::Kind kindOf(int rc, const struct stat& st) {
+  if (rc != 0) return FileSystem::Kind::kMissing;
+  return S_ISDIR(st.st_mode) ? FileSystem::Kind::kDirectory : FileSystem::Kind::kOther;
+}
+
+struct RealFileSystem final : FileSystem {
+  Kind stat(const std::string& path) override {
+    struct stat st {};
+    return kindOf(::stat(path.c_str(), &st), st);
+  }
+  Kind lstat(const std::string& path) override {
+    struct stat st {};
+    return kindOf(::lstat(path.c_str(), &st), st);
+  }
+  int mkdir(const std::string& path, unsigned mode) override {
+    return ::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0 ? 0 : errno;
+  }
+};
+
+}  // namespace
+
+FileSystem& realFileSystem() {
+  static RealFileSystem fs;
+  return fs;
+}

@@ -1,0 +1,21 @@
+#ifndef BEXIL_BASE_OUTPUT_H_
+#define BEXIL_BASE_OUTPUT_H_
+
+#include <string_view>
+
+#include "base/status.h"
+
+// Writes to the standard streams. Every call hands its bytes to the operating
+// system before it returns, so nothing printed can be lost when the process
+// ends abruptly, and standard output never falls behind standard error.
+
+// Writes all of `text` to standard output, retrying short writes. A failure
+// (a closed or full stream) is reported as "write /dev/stdout: " and the
+// system's text for the error.
+Status writeOut(std::string_view text);
+
+// Writes all of `text` to standard error; failures are ignored, since there
+// is nowhere left to report them.
+void writeErr(std::string_view text);
+
+#endif  // BEXIL_BASE_OUTPUT_H_

@@ -1,0 +1,28 @@
+#ifndef BEXIL_BASE_PATH_H_
+#define BEXIL_BASE_PATH_H_
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "base/file_system.h"
+#include "base/status.h"
+
+// The lexical form of `path`, worked out without looking at the file system:
+// runs of slashes become one, "." elements go, an element followed by ".."
+// goes with it, ".." right after the root goes, a trailing slash goes (but
+// "/" stays), and an empty result is ".".
+std::string cleanPath(std::string_view path);
+
+// The non-empty parts joined with "/" and cleaned; "." when all are empty.
+std::string joinPath(std::initializer_list<std::string_view> parts);
+
+// Makes sure `path` is a directory, creating it and its missing parents with
+// permission bits `mode`. An existing directory (links followed) is left as it
+// is; another process creating it at the same moment is not a failure. Fails
+// with "mkdir P: not a directory" when P exists as something else, or
+// "mkdir P: " and the system's text for the error, P being the directory
+// whose creation failed (possibly a parent).
+Status makeDirectories(FileSystem& fs, const std::string& path, unsigned mode);
+
+#endif  // BEXIL_BASE_PATH_H_
