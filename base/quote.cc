@@ -1,0 +1,107 @@
+#include "base/quote.h"
+
+#include "base/unicode.h"
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// Appends a backslash, `letter` and the low `digits` hex digits of `v`.
+void appendHexEscape(std::string& out, char letter, char32_t v, int digits) {
+  out += '\\';
+  out += letter;
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kHexDigits[(v >> shift) & 0xF];
+}
+
+// Appends the character `r` as it shows between `delim` quotes.
+void appendQuotedRune(std::string& out, char32_t r, char delim) {
+  if (r == static_cast<char32_t>(delim) || r == '\\') {
+    out += '\\';
+    out += static_cast<char>(r);
+    return;
+  }
+  if (isPrint(r)) {
+    appendRune(out, r);
+    return;
+  }
+  switch (r) {
+    case '\a': out += "\\a"; return;
+    case '\b': out += "\\b"; return;
+    case '\f': out += "\\f"; return;
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    case '\t': out += "\\t"; return;
+    case '\v': out += "\\v"; return;
+    default: break;
+  }
+  if (r < 0x20 || r == 0x7F)
+    appendHexEscape(out, 'x', r, 2);
+  else if (r <= 0xFFFF)
+    appendHexEscape(out, 'u', r, 4);
+  else
+    appendHexEscape(out, 'U', r, 8);
+}
+
+// Whether `word` can be shown between back-quotes as it is: no back-quote
+// (which would end it early), no character that would disturb the terminal or
+// hide itself, and valid UTF-8.
+bool canBackquote(std::string_view word) {
+  size_t i = 0;
+  while (i < word.size()) {
+    const DecodedRune d = decodeRune(word.substr(i));
+    if (!d.valid) return false;
+    const char32_t r = d.rune;
+    if (r == '`' || r == 0x7F || r == U'\uFEFF' || (r < 0x20 && r != '\t')) return false;
+    i += d.size;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string quote(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '"';
+  size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    // Printable ASCII other than the two escaped bytes is most of any text.
+    if (b >= 0x20 && b < 0x7F && b != '"' && b != '\\') {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    const DecodedRune d = decodeRune(s.substr(i));
+    if (d.valid)
+      appendQuotedRune(out, d.rune, '"');
+    else
+      appendHexEscape(out, 'x', b, 2);
+    i += d.size;
+  }
+  out += '"';
+  return out;
+}
+
+std::string quoteByte(unsigned char b) {
+  std::string out = "'";
+  appendQuotedRune(out, b, '\'');
+  out += '\'';
+  return out;
+}
+
+std::string quoteWordList(const std::vector<std::string>& words) {
+  std::string out = "[";
+  for (size_t k = 0; k < words.size(); ++k) {
+    if (k > 0) out += ' ';
+    if (canBackquote(words[k])) {
+      out += '`';
+      out += words[k];
+      out += '`';
+    } else {
+      out += quote(words[k]);
+    }
+  }
+  out += ']';
+  return out;
+}
