@@ -1,0 +1,69 @@
+#include "cli/command.h"
+
+#include <algorithm>
+
+namespace cli {
+
+std::string_view Command::name() const {
+  std::string_view u = use;
+  return u.substr(0, u.find(' '));
+}
+
+bool Command::isCalled(std::string_view word) const {
+  return name() == word || std::find(aliases.begin(), aliases.end(), word) != aliases.end();
+}
+
+void Command::addChild(Command* child) {
+  child->parent = this;
+  children.push_back(child);
+}
+
+void Command::removeChild(const Command* child) {
+  std::erase(children, child);
+}
+
+std::vector<Command*> Command::sortedChildren() const {
+  std::vector<Command*> sorted = children;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Command* a, const Command* b) { return a->name() < b->name(); });
+  return sorted;
+}
+
+std::string Command::path() const {
+  if (parent == nullptr) return std::string(name());
+  return parent->path() + " " + std::string(name());
+}
+
+std::string Command::useLine() const {
+  std::string line = parent != nullptr ? parent->path() + " " + use : use;
+  if (!flags.empty() && !hideFlagsInUseLine && line.find("[flags]") == std::string::npos)
+    line += " [flags]";
+  return line;
+}
+
+bool Command::isHelpCommand() const {
+  return parent != nullptr && name() == "help";
+}
+
+bool Command::hasAvailableChildren() const {
+  return std::any_of(children.begin(), children.end(),
+                     [](const Command* c) { return c->isAvailable(); });
+}
+
+bool Command::isAvailable() const {
+  if (hidden || isHelpCommand()) return false;
+  return handler != nullptr || hasAvailableChildren();
+}
+
+void Command::addHelpFlag() {
+  if (flags.find("help") != nullptr) return;
+  Flag& help = flags.addOwnBool("help", 'h', "help for " + std::string(name()));
+  help.addedByLayer = true;
+}
+
+bool Command::helpRequested() const {
+  const Flag* help = flags.find("help");
+  return help != nullptr && help->kind == FlagKind::kBool && *help->boolValue;
+}
+
+}  // namespace cli

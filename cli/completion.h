@@ -1,0 +1,60 @@
+#ifndef BEXIL_CLI_COMPLETION_H_
+#define BEXIL_CLI_COMPLETION_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+#include "cli/command.h"
+
+namespace cli {
+
+// The bits of the directive that ends every completion answer.
+enum Directive : int {
+  kDirectiveError = 1,
+  kDirectiveNoSpace = 2,
+  kDirectiveNoFileComp = 4,
+  kDirectiveFilterFileExt = 8,
+  kDirectiveFilterDirs = 16,
+  kDirectiveKeepOrder = 32,
+};
+
+// The environment variable prefix of the layer itself, for the settings that
+// apply to every program built on it.
+inline constexpr std::string_view kLayerEnvPrefix = "CMDLINE";
+
+// The `completion` command and its four shell commands, which print the
+// completion scripts. Kept together so the records outlive the invocation.
+struct CompletionCommands {
+  Command completion;
+  Command bash;
+  Command zsh;
+  Command fish;
+  Command powershell;
+};
+
+// Fills `commands` and attaches `completion` to `root`, unless `root` already
+// has a child called "completion".
+void addCompletionCommands(Command& root, CompletionCommands& commands);
+
+// The hidden request command "__complete" (alias "__completeNoDesc") that
+// the scripts run at each TAB press.
+Command makeRequestCommand();
+
+// The answer to a completion request: `words` are the words after the
+// program name, the last one being completed. `*error` receives the reason
+// when no candidates could be worked out.
+Completions completeRequest(Command& root, const std::vector<std::string>& words,
+                            Status* error);
+
+// "ShellCompDirectiveNoFileComp" and the like, joined by ", ".
+std::string directiveNames(int directive);
+
+// NAME_SUFFIX upper-cased, with every character other than A-Z, 0-9 and "_"
+// made "_".
+std::string envVarName(std::string_view name, std::string_view suffix);
+
+}  // namespace cli
+
+#endif  // BEXIL_CLI_COMPLETION_H_

@@ -1,0 +1,30 @@
+#ifndef BEXIL_CLI_VALUE_SYNTAX_H_
+#define BEXIL_CLI_VALUE_SYNTAX_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/status.h"
+
+namespace cli {
+
+// Reads a signed 64-bit integer: an optional "+" or "-", then "0b"/"0B",
+// "0o"/"0O" or "0x"/"0X" (each followed by at least one more byte) for bases
+// 2, 8 and 16, a leading "0" for base 8, else base 10; digits of the base with
+// single underscores between digits or after the base prefix. On failure the
+// reason is `integer: parsing "VALUE": invalid syntax` or `... value out of
+// range`, VALUE quoted.
+Status parseInteger(std::string_view text, int64_t* value);
+
+// Reads one of "1", "t", "T", "TRUE", "true", "True" (true) or "0", "f", "F",
+// "FALSE", "false", "False" (false). On failure the reason is
+// `boolean: parsing "VALUE": invalid syntax`.
+Status parseBoolean(std::string_view text, bool* value);
+
+// The truth value of `text` when it is one of the twelve literals above.
+// Returns false, leaving `value` alone, for anything else.
+bool booleanLiteral(std::string_view text, bool* value);
+
+}  // namespace cli
+
+#endif  // BEXIL_CLI_VALUE_SYNTAX_H_
