@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "base/status.h"
+#include "store/column_value.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -80,11 +82,18 @@ class Rows {
 
  private:
   friend class Store;
-  // (Implementation state: the statement, the connection for error texts,
-  // the columns' declared types once read.)
-  sqlite3* db_ = nullptr;
+  // Takes ownership of the prepared query `stmt` of connection `db`.
+  Rows(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+
+  // Reads the columns' names and lower-cased declared types, once per set.
+  void readColumnInfo();
+
+  sqlite3* db_ = nullptr;  // the connection, for error texts; not owned
   sqlite3_stmt* stmt_ = nullptr;
   Status err_;
+  std::vector<std::string> names_;
+  std::vector<std::string> declTypes_;  // empty until the first row
+  std::vector<ColumnValue> row_;        // the current row; empty when there is none
 };
 
 // The store handle: at most one SQLite connection to one database file,

@@ -1,0 +1,170 @@
+#include "store/scan.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
+#include "base/quote.h"
+
+namespace store {
+
+namespace {
+
+// Starts every conversion failure; names the layer that converts values.
+constexpr std::string_view kConversionPrefix = "sqlvalue: ";
+
+// Bytes `n` long at `p`, copied; SQLite hands out a null pointer for none.
+std::string copyBytes(const void* p, int n) {
+  if (p == nullptr || n <= 0) return {};
+  return std::string(static_cast<const char*>(p), static_cast<std::size_t>(n));
+}
+
+// The shortest text that reads back as the same double: 0.5, 1e+20.
+std::string realText(double v) {
+  std::array<char, 32> buf{};
+  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+  (void)ec;  // 32 bytes hold every double's shortest form
+  return std::string(buf.data(), end);
+}
+
+// A value's plain form and the name of its type, as failure texts print
+// them. Bytes never reach these: failures show them quoted instead.
+std::string plainForm(const ColumnValue& v) {
+  if (const auto* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
+  if (const auto* r = std::get_if<double>(&v)) return realText(*r);
+  if (const auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+  return "<nil>";
+}
+
+std::string_view typeName(const ColumnValue& v) {
+  if (std::holds_alternative<int64_t>(v)) return "int64";
+  if (std::holds_alternative<double>(v)) return "real64";
+  if (std::holds_alternative<bool>(v)) return "bool";
+  return "<nil>";
+}
+
+// "couldn't convert VALUE into type TYPE", with bytes quoted and any other
+// value in its plain form followed by its type's name.
+Status cannotConvert(const ColumnValue& v, std::string_view type) {
+  std::string text(kConversionPrefix);
+  text += "couldn't convert ";
+  if (const auto* s = std::get_if<std::string>(&v)) {
+    text += quote(*s);
+  } else {
+    text += plainForm(v);
+    text += " (";
+    text += typeName(v);
+    text += ")";
+  }
+  text += " into type ";
+  text += type;
+  return Status::Error(std::move(text));
+}
+
+Status toInteger(const ColumnValue& v, int64_t* out) {
+  const auto* i = std::get_if<int64_t>(&v);
+  if (i == nullptr) return cannotConvert(v, "int64");
+  *out = *i;
+  return Status::OK();
+}
+
+// Bytes are taken as they are; numbers and truth values in their plain form
+// (only a table made by another program can hold them in a text field).
+Status toText(const ColumnValue& v, std::string* out) {
+  if (std::holds_alternative<std::monostate>(v))
+    return Status::Error("converting NULL to string is unsupported");
+  if (const auto* s = std::get_if<std::string>(&v)) {
+    *out = *s;
+  } else {
+    *out = plainForm(v);
+  }
+  return Status::OK();
+}
+
+// The spellings of truth values that a text field may hold.
+constexpr std::array<std::string_view, 6> kTrueTexts = {"1", "t", "T", "TRUE", "true", "True"};
+constexpr std::array<std::string_view, 6> kFalseTexts = {"0", "f", "F", "FALSE", "false", "False"};
+
+bool isOneOf(std::string_view s, const std::array<std::string_view, 6>& words) {
+  for (std::string_view w : words)
+    if (s == w) return true;
+  return false;
+}
+
+// A plain integer (from a column not declared "boolean") counts only as 1 or
+// 0, like its text spellings; anything else is no truth value.
+Status toTruth(const ColumnValue& v, bool* out) {
+  if (const auto* b = std::get_if<bool>(&v)) {
+    *out = *b;
+    return Status::OK();
+  }
+  if (const auto* s = std::get_if<std::string>(&v)) {
+    if (isOneOf(*s, kTrueTexts)) {
+      *out = true;
+    } else if (isOneOf(*s, kFalseTexts)) {
+      *out = false;
+    } else {
+      return cannotConvert(v, "bool");
+    }
+    return Status::OK();
+  }
+  if (const auto* i = std::get_if<int64_t>(&v); i != nullptr && (*i == 0 || *i == 1)) {
+    *out = *i == 1;
+    return Status::OK();
+  }
+  return cannotConvert(v, "bool");
+}
+
+Status scanError(std::size_t index, const std::string& name, const Status& reason) {
+  return Status::Error("sql: Scan error on column index " + std::to_string(index) + ", name " +
+                       quote(name) + ": " + reason.text());
+}
+
+}  // namespace
+
+ColumnValue readColumn(sqlite3_stmt* stmt, int index, const std::string& declType) {
+  switch (sqlite3_column_type(stmt, index)) {
+    case SQLITE_INTEGER: {
+      const int64_t i = sqlite3_column_int64(stmt, index);
+      if (declType == "boolean") return i > 0;
+      return i;
+    }
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(stmt, index);
+    case SQLITE_TEXT: {
+      // The text first, then its length, so that the length is that of the
+      // form the pointer shows.
+      const unsigned char* text = sqlite3_column_text(stmt, index);
+      return copyBytes(text, sqlite3_column_bytes(stmt, index));
+    }
+    case SQLITE_BLOB: {
+      const void* blob = sqlite3_column_blob(stmt, index);
+      return copyBytes(blob, sqlite3_column_bytes(stmt, index));
+    }
+    default:
+      return std::monostate{};
+  }
+}
+
+Status scanTodo(const std::vector<ColumnValue>& row, const std::vector<std::string>& names,
+                Todo* todo) {
+  if (row.empty()) return Status::Error("sql: Scan called without a current row");
+  if (row.size() != 4)
+    return Status::Error("sql: a to-do takes 4 columns, the row has " + std::to_string(row.size()));
+  // In column order, so that the first failure stops the rest.
+  Status s = toInteger(row[0], &todo->Id);
+  if (!s.ok()) return scanError(0, names[0], s);
+  s = toText(row[1], &todo->Title);
+  if (!s.ok()) return scanError(1, names[1], s);
+  s = toText(row[2], &todo->Description);
+  if (!s.ok()) return scanError(2, names[2], s);
+  s = toTruth(row[3], &todo->Completed);
+  if (!s.ok()) return scanError(3, names[3], s);
+  return Status::OK();
+}
+
+}  // namespace store

@@ -1,0 +1,150 @@
+#include "store/store.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "base/fatal.h"
+#include "store/sqlite_error.h"
+
+namespace store {
+
+namespace {
+
+// Read-write, create if missing, URI names, serialized threading mode.
+constexpr int kOpenFlags =
+    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX;
+static_assert(kOpenFlags == 0x10046);
+
+// Run on every new connection, in this order. The last one makes SQLite load
+// the schema, so a file that is no database, or one kept locked, shows here.
+constexpr const char* kConnectionSettings[] = {
+    "PRAGMA busy_timeout = 5000;",
+    "PRAGMA locking_mode = NORMAL;",
+    "PRAGMA synchronous = NORMAL;",
+};
+
+// SQLite's "copy the bytes now" destructor marker; its own macro for it is an
+// old-style cast.
+const sqlite3_destructor_type kCopyBytes =
+    reinterpret_cast<sqlite3_destructor_type>(static_cast<intptr_t>(-1));
+
+// The name under which SQLite finds the file `path`. URI names are enabled,
+// so SQLite would read a name beginning with "file:" as a URI (options after
+// "?", %-escapes) rather than as the file it names; such a name is always
+// relative, and "./" in front makes it a plain name of the same file. Every
+// other name is plain already and goes unchanged.
+std::string fileNameForSqlite(const std::string& path) {
+  if (path.starts_with("file:")) return "./" + path;
+  return path;
+}
+
+// Finalizes a statement prepared for one execution, however the call ends.
+struct FinalizeStatement {
+  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+Status bindArgs(sqlite3* db, sqlite3_stmt* stmt, std::initializer_list<Arg> args) {
+  int position = 1;
+  for (const Arg& arg : args) {
+    int rc;
+    if (const auto* text = std::get_if<std::string_view>(&arg)) {
+      // A null pointer would bind NULL; an empty text must stay a text.
+      const char* bytes = text->data() != nullptr ? text->data() : "";
+      rc = sqlite3_bind_text64(stmt, position, bytes, text->size(), kCopyBytes, SQLITE_UTF8);
+    } else {
+      rc = sqlite3_bind_int64(stmt, position, std::get<int64_t>(arg));
+    }
+    if (rc != SQLITE_OK) return Status::Error(sqliteErrorText(db));
+    ++position;
+  }
+  return Status::OK();
+}
+
+}  // namespace
+
+Store::Store(std::string path) : path_(std::move(path)) {}
+
+Store::Store(Store&& other) noexcept
+    : path_(std::move(other.path_)), db_(std::exchange(other.db_, nullptr)) {}
+
+Store& Store::operator=(Store&& other) noexcept {
+  if (this != &other) {
+    close();
+    path_ = std::move(other.path_);
+    db_ = std::exchange(other.db_, nullptr);
+  }
+  return *this;
+}
+
+Store::~Store() { close(); }
+
+Status Store::connect() {
+  if (db_ != nullptr) return Status::OK();
+  if (sqlite3_threadsafe() == 0)
+    return Status::Error("sqlite library was not compiled for thread-safe operation");
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(fileNameForSqlite(path_).c_str(), &db, kOpenFlags, nullptr) != SQLITE_OK) {
+    Status failure = Status::Error(sqliteErrorText(db));
+    sqlite3_close_v2(db);
+    return failure;
+  }
+  for (const char* setting : kConnectionSettings) {
+    if (sqlite3_exec(db, setting, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      Status failure = Status::Error(sqliteErrorText(db));
+      sqlite3_close_v2(db);
+      return failure;
+    }
+  }
+  db_ = db;
+  return Status::OK();
+}
+
+Status Store::exec(std::string_view sql, std::initializer_list<Arg> args, ExecResult* result) {
+  if (Status s = connect(); !s.ok()) return s;
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
+    return Status::Error(sqliteErrorText(db_));
+  StatementPtr stmt(raw);
+  if (Status s = bindArgs(db_, stmt.get(), args); !s.ok()) return s;
+  // A text holding no statement prepares to nothing, and running it does
+  // nothing.
+  const int rc = stmt != nullptr ? sqlite3_step(stmt.get()) : SQLITE_DONE;
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    Status failure = Status::Error(sqliteErrorText(db_));
+    sqlite3_reset(stmt.get());
+    sqlite3_clear_bindings(stmt.get());
+    return failure;
+  }
+  if (result != nullptr) {
+    result->lastInsertId = sqlite3_last_insert_rowid(db_);
+    result->rowsAffected = sqlite3_changes(db_);
+  }
+  return Status::OK();
+}
+
+Status Store::query(std::string_view sql, Rows* rows) {
+  if (Status s = connect(); !s.ok()) return s;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) !=
+      SQLITE_OK)
+    return Status::Error(sqliteErrorText(db_));
+  *rows = Rows(db_, stmt);
+  return Status::OK();
+}
+
+void Store::close() {
+  if (db_ != nullptr) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+Store getDB(const std::string& path) {
+  Store store(path);
+  if (Status s = store.exec(kSchemaStatement, {}); !s.ok()) fatal(s.text());
+  return store;
+}
+
+}  // namespace store

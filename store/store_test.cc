@@ -1,0 +1,450 @@
+#include "store/store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "store/test_fixtures.h"
+
+namespace store {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A connection of "another program" to the same file: sets up rows the
+// system never writes itself, reads back what it wrote, and holds locks.
+class OtherConnection {
+ public:
+  explicit OtherConnection(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
+      ADD_FAILURE() << "open " << path << ": " << sqlite3_errmsg(db_);
+  }
+  OtherConnection(const OtherConnection&) = delete;
+  OtherConnection& operator=(const OtherConnection&) = delete;
+  ~OtherConnection() { sqlite3_close_v2(db_); }
+
+  void run(const std::string& sql) {
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
+  }
+
+  // The first column of every row of `sql` as text, "NULL" for no value.
+  std::vector<std::string> column(const std::string& sql) {
+    std::vector<std::string> values;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+      ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
+      return values;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(stmt, 0);
+      values.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "NULL");
+    }
+    sqlite3_finalize(stmt);
+    return values;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Each test works in a fresh directory of its own, removed afterwards.
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "store_test.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+// The outcome of scanning the only row of the list-all query:
+// "ID|TITLE|DESCRIPTION|COMPLETED", or the scan's error text.
+std::string scanOnlyRow(Store& store) {
+  Rows rows;
+  if (Status s = store.query(kListAllQuery, &rows); !s.ok()) return "query: " + s.text();
+  if (!rows.next()) return "no row: " + rows.err().text();
+  Todo todo;
+  const Status s = rows.scan(&todo);
+  if (!s.ok()) return s.text();
+  return std::to_string(todo.Id) + "|" + todo.Title + "|" + todo.Description + "|" +
+         (todo.Completed ? "true" : "false");
+}
+
+TEST_F(StoreTest, FirstUseCreatesTheTablesWithTheExactDefinition) {
+  const std::string db = path("todos.db");
+  getDB(db);
+  getDB(db);  // a second run finds the table and changes nothing
+
+  OtherConnection other(db);
+  EXPECT_EQ(other.column("SELECT name FROM sqlite_master ORDER BY name"),
+            (std::vector<std::string>{"sqlite_sequence", "todos"}));
+  // SQLite keeps "CREATE TABLE " and the statement's text from the table
+  // name to the closing parenthesis.
+  std::string definition(
+      kSchemaStatement.substr(std::string_view("CREATE TABLE IF NOT EXISTS ").size()));
+  definition.pop_back();  // the ';'
+  EXPECT_EQ(other.column("SELECT sql FROM sqlite_master WHERE name = 'todos'"),
+            std::vector<std::string>{"CREATE TABLE " + definition});
+}
+
+TEST_F(StoreTest, IdsAndChangedRowCounts) {
+  Store store = getDB(path("todos.db"));
+  auto add = [&store]() {
+    ExecResult r;
+    EXPECT_TRUE(store.exec(kInsertStatement, {"t", "d"}, &r).ok());
+    EXPECT_EQ(r.rowsAffected, 1);
+    return r.lastInsertId;
+  };
+  EXPECT_EQ(add(), 1);
+  EXPECT_EQ(add(), 2);
+  EXPECT_EQ(add(), 3);
+
+  struct Step {
+    std::string_view sql;
+    int64_t id;
+    int64_t rowsAffected;
+  };
+  const Step afterwards[] = {
+      {kCompleteStatement, 1, 1}, {kCompleteStatement, 1, 1},  // already completed
+      {kCompleteStatement, 3, 0},                              // removed
+      {kCompleteStatement, 0, 0}, {kCompleteStatement, -1, 0}, {kRemoveStatement, 2, 1},
+      {kRemoveStatement, 2, 0},   {kRemoveStatement, 99, 0},
+  };
+  auto run = [&store](const Step& step) {
+    ExecResult r;
+    ASSERT_TRUE(store.exec(step.sql, {step.id}, &r).ok());
+    EXPECT_EQ(r.rowsAffected, step.rowsAffected) << step.sql << " with id " << step.id;
+  };
+  run({kRemoveStatement, 3, 1});
+  EXPECT_EQ(add(), 4);  // the removed largest id is not issued again
+  for (const Step& step : afterwards) run(step);
+
+  store.close();
+  EXPECT_EQ(OtherConnection(path("todos.db")).column("SELECT id || ':' || completed FROM todos"),
+            (std::vector<std::string>{"1:1", "4:0"}));
+}
+
+TEST_F(StoreTest, EmptyTextsStayTexts) {
+  Store store = getDB(path("todos.db"));
+  ASSERT_TRUE(store.exec(kInsertStatement, {std::string_view(), ""}).ok());
+
+  EXPECT_EQ(
+      OtherConnection(path("todos.db"))
+          .column("SELECT typeof(title) || typeof(description) || length(title || description)"
+                  " FROM todos"),
+      std::vector<std::string>{"texttext0"});
+  EXPECT_EQ(scanOnlyRow(store), "1|||false");
+}
+
+TEST_F(StoreTest, ScanOfCompletedFollowsTheStoredValue) {
+  const std::string db = path("todos.db");
+  Store store = getDB(db);
+  OtherConnection other(db);
+  auto failure = [](const std::string& reason) {
+    return "sql: Scan error on column index 3, name \"completed\": sqlvalue: couldn't convert " +
+           reason + " into type bool";
+  };
+  struct Case {
+    std::string literal;
+    std::string completed;  // "true", "false" or the scan's error text
+  };
+  const Case cases[] = {
+      {"1", "true"},
+      {"2", "true"},
+      {"0", "false"},
+      {"-1", "false"},
+      {"'1.0'", "true"},  // stored as the integer 1
+      {"'t'", "true"},
+      {"'T'", "true"},
+      {"'TRUE'", "true"},
+      {"'true'", "true"},
+      {"'True'", "true"},
+      {"'f'", "false"},
+      {"'F'", "false"},
+      {"'FALSE'", "false"},
+      {"'false'", "false"},
+      {"'False'", "false"},
+      {"x'31'", "true"},
+      {"x'30'", "false"},
+      {"'yes'", failure("\"yes\"")},
+      {"'tRUE'", failure("\"tRUE\"")},
+      {"x''", failure("\"\"")},
+      {"'say \"hi\"\n'", failure(R"("say \"hi\"\n")")},
+      {"0.5", failure("0.5 (real64)")},
+      {"1e20", failure("1e+20 (real64)")},
+      {"NULL", failure("<nil> (<nil>)")},
+  };
+  for (const Case& c : cases) {
+    other.run("DELETE FROM todos; INSERT INTO todos VALUES (7, 't', 'd', " + c.literal + ")");
+    const std::string got = scanOnlyRow(store);
+    EXPECT_EQ(got.starts_with("7|t|d|") ? got.substr(6) : got, c.completed) << c.literal;
+  }
+}
+
+TEST_F(StoreTest, ScanStopsAtANullDescription) {
+  const std::string db = path("todos.db");
+  Store store = getDB(db);
+  OtherConnection(db).run("INSERT INTO todos (title, description) VALUES ('kept', NULL)");
+  Rows rows;
+  ASSERT_TRUE(store.query(kListAllQuery, &rows).ok());
+  ASSERT_TRUE(rows.next());
+  Todo todo;
+  EXPECT_EQ(rows.scan(&todo).text(),
+            "sql: Scan error on column index 2, name \"description\": converting NULL to string is "
+            "unsupported");
+  EXPECT_EQ(todo.Id, 1);
+  EXPECT_EQ(todo.Title, "kept");
+  EXPECT_FALSE(rows.next());
+  EXPECT_TRUE(rows.err().ok());
+}
+
+// A table `todos` made by another program with other declared types.
+TEST_F(StoreTest, ScanOfColumnsDeclaredOtherwise) {
+  const std::string db = path("todos.db");
+  OtherConnection other(db);
+  other.run("CREATE TABLE todos (id, title INTEGER, description REAL, completed INTEGER)");
+  Store store = getDB(db);
+  const std::string idFailure = "sql: Scan error on column index 0, name \"id\": sqlvalue: ";
+  struct Case {
+    std::string values;
+    std::string outcome;
+  };
+  const Case cases[] = {
+      {"7, 5, 2.5, 1", "7|5|2.5|true"},
+      {"7, 'a', x'62', 0", "7|a|b|false"},
+      {"7, 'a', 'b', 2",
+       "sql: Scan error on column index 3, name \"completed\": sqlvalue: couldn't convert 2 "
+       "(int64) into type bool"},
+      {"'x', 'a', 'b', 1", idFailure + "couldn't convert \"x\" into type int64"},
+      {"9.5, 'a', 'b', 1", idFailure + "couldn't convert 9.5 (real64) into type int64"},
+      {"NULL, 'a', 'b', 1", idFailure + "couldn't convert <nil> (<nil>) into type int64"},
+  };
+  for (const Case& c : cases) {
+    other.run("DELETE FROM todos; INSERT INTO todos VALUES (" + c.values + ")");
+    EXPECT_EQ(scanOnlyRow(store), c.outcome) << c.values;
+  }
+}
+
+TEST_F(StoreTest, ConnectionSetupFailures) {
+  std::ofstream(path("text.db")) << "just some text, no database\n";
+  fs::create_directory(path("dir.db"));
+  struct Case {
+    std::string file;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"text.db", "file is not a database"},
+      {"dir.db", "unable to open database file: is a directory"},
+      {"missing/todos.db", "unable to open database file: no such file or directory"},
+  };
+  for (const Case& c : cases) {
+    const std::string before = fileBytes(path(c.file));
+    Store store(path(c.file));
+    EXPECT_EQ(store.exec(kSchemaStatement, {}).text(), c.error) << c.file;
+    EXPECT_EQ(fileBytes(path(c.file)), before) << c.file;
+  }
+  EXPECT_FALSE(fs::exists(path("missing")));
+}
+
+using StoreDeathTest = StoreTest;
+
+TEST_F(StoreDeathTest, GetDBEndsTheProcessOnFailure) {
+  fs::create_directory(path("todos.db"));
+  EXPECT_EXIT(
+      getDB(path("todos.db")), ::testing::ExitedWithCode(1),
+      "^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9:]{8} unable to open database file: is a directory\n$");
+}
+
+TEST_F(StoreTest, EmptyFileIsAnEmptyDatabase) {
+  std::ofstream(path("todos.db")).close();
+  Store store = getDB(path("todos.db"));
+  EXPECT_TRUE(store.exec(kInsertStatement, {"t", "d"}).ok());
+  EXPECT_EQ(scanOnlyRow(store), "1|t|d|false");
+}
+
+TEST_F(StoreTest, TableWithOtherColumnsIsLeftAlone) {
+  const std::string db = path("todos.db");
+  const std::string foreign =
+      "CREATE TABLE todos (id INTEGER PRIMARY KEY, title TEXT, description TEXT)";
+  OtherConnection other(db);
+  other.run(foreign);
+  Store store = getDB(db);
+  EXPECT_EQ(other.column("SELECT sql FROM sqlite_master"), std::vector<std::string>{foreign});
+  Rows rows;
+  EXPECT_EQ(store.query(kListAllQuery, &rows).text(), "no such column: completed");
+  EXPECT_FALSE(rows.next());
+  EXPECT_EQ(store.exec(kCompleteStatement, {int64_t{1}}).text(), "no such column: completed");
+}
+
+TEST_F(StoreTest, ReadOnlyFileReadsButRefusesWrites) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root, which may write any file";
+  const std::string db = path("todos.db");
+  getDB(db).exec(kInsertStatement, {"t", "d"});
+  ASSERT_EQ(chmod(db.c_str(), 0444), 0);
+  const std::string before = fileBytes(db);
+
+  Store store = getDB(db);
+  EXPECT_EQ(scanOnlyRow(store), "1|t|d|false");
+  EXPECT_EQ(store.exec(kInsertStatement, {"t", "d"}).text(),
+            "attempt to write a readonly database");
+  EXPECT_EQ(store.exec(kCompleteStatement, {int64_t{1}}).text(),
+            "attempt to write a readonly database");
+  EXPECT_EQ(store.exec(kRemoveStatement, {int64_t{1}}).text(),
+            "attempt to write a readonly database");
+  EXPECT_EQ(fileBytes(db), before);
+}
+
+// Makes `dir` the working directory for as long as it lives.
+class InDirectory {
+ public:
+  explicit InDirectory(const fs::path& dir) : previous_(fs::current_path()) {
+    fs::current_path(dir);
+  }
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+  ~InDirectory() { fs::current_path(previous_); }
+
+ private:
+  fs::path previous_;
+};
+
+// The whole path names the file, even where SQLite would see a URI or
+// connection options.
+TEST_F(StoreTest, PathNamesTheFileWhateverItHolds) {
+  const std::string relative[] = {
+      "file:x?mode=ro/.bexil/todos.db",
+      "file:a%41b/todos.db",
+      "plain?mode=ro/todos.db",
+  };
+  {
+    InDirectory inDir(dir_);
+    for (const std::string& p : relative) {
+      fs::create_directories(fs::path(p).parent_path());
+      Store store(p);
+      const Status created = store.exec(kSchemaStatement, {});
+      ASSERT_TRUE(created.ok()) << p << ": " << created.text();
+      EXPECT_TRUE(store.exec(kInsertStatement, {"t", p}).ok()) << p;  // not read-only
+    }
+  }
+  for (const std::string& p : relative)
+    EXPECT_EQ(OtherConnection((dir_ / p).string()).column("SELECT description FROM todos"),
+              std::vector<std::string>{p});
+  std::set<std::string> entries;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_))
+    entries.insert(e.path().filename().string());
+  EXPECT_EQ(entries, (std::set<std::string>{"file:x?mode=ro", "file:a%41b", "plain?mode=ro"}));
+}
+
+// Another program holds the database locked while the store wants it.
+using StoreLockTest = StoreTest;
+
+TEST_F(StoreLockTest, WaitsForALockReleasedInTime) {
+  const std::string db = path("todos.db");
+  Store store = getDB(db);
+  OtherConnection holder(db);
+  holder.run("BEGIN EXCLUSIVE");
+  std::thread release([&holder] {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    holder.run("COMMIT");
+  });
+  const auto start = Clock::now();
+  ExecResult r;
+  const Status s = store.exec(kInsertStatement, {"t", "d"}, &r);
+  const auto waited = Clock::now() - start;
+  release.join();
+  EXPECT_TRUE(s.ok()) << s.text();
+  EXPECT_EQ(r.lastInsertId, 1);
+  EXPECT_GE(waited, std::chrono::milliseconds(900));
+}
+
+TEST_F(StoreLockTest, FailsAfterTheBusyTimeout) {
+  const std::string db = path("todos.db");
+  Store store = getDB(db);
+  OtherConnection holder(db);
+  holder.run("BEGIN EXCLUSIVE");
+  const auto start = Clock::now();
+  EXPECT_EQ(store.exec(kInsertStatement, {"t", "d"}).text(), "database is locked");
+  const auto waited = Clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(4500));
+  EXPECT_LT(waited, std::chrono::milliseconds(8000));
+  holder.run("ROLLBACK");
+  EXPECT_EQ(holder.column("SELECT count(*) FROM todos"), std::vector<std::string>{"0"});
+}
+
+TEST_F(StoreTest, DamagedFileEndsTheRowsWithTheFailure) {
+  const std::string db = path("todos.db");
+  store_testing::DamagedDatabase layout;
+  ASSERT_TRUE(store_testing::writeDamagedDatabase(db, &layout).ok());
+  ASSERT_GT(layout.firstUnreadableId, 10);
+  ASSERT_LT(layout.firstUnreadableId, layout.rowCount);
+  Store store = getDB(db);
+
+  Rows rows;
+  ASSERT_TRUE(store.query(kCompletedQuery, &rows).ok());
+  for (int64_t id = 1; id < layout.firstUnreadableId; ++id) {
+    ASSERT_TRUE(rows.next()) << "id " << id << ": " << rows.err().text();
+    Todo todo;
+    ASSERT_TRUE(rows.scan(&todo).ok());
+    EXPECT_EQ(todo.Id, id);
+    EXPECT_EQ(todo.Title, "todo " + std::to_string(id));
+  }
+  EXPECT_FALSE(rows.next());
+  EXPECT_EQ(rows.err().text(), "database disk image is malformed");
+  EXPECT_FALSE(rows.next());  // closed; the failure stays
+  EXPECT_EQ(rows.err().text(), "database disk image is malformed");
+  rows.close();
+
+  ASSERT_TRUE(store.query(kListAllQuery, &rows).ok());
+  EXPECT_FALSE(rows.next());
+  EXPECT_EQ(rows.err().text(), "database disk image is malformed");
+}
+
+TEST_F(StoreTest, MovesHandOverTheHandles) {
+  Store first = getDB(path("todos.db"));
+  Store store = std::move(first);
+  ASSERT_TRUE(store.exec(kInsertStatement, {"a", "b"}).ok());
+  ASSERT_TRUE(store.exec(kInsertStatement, {"c", "d"}).ok());
+
+  Rows rows;
+  ASSERT_TRUE(store.query(kListAllQuery, &rows).ok());
+  ASSERT_TRUE(rows.next());
+  Rows moved = std::move(rows);
+  EXPECT_FALSE(rows.next());
+  Todo todo;
+  ASSERT_TRUE(moved.scan(&todo).ok());
+  EXPECT_EQ(todo.Title, "a");
+  ASSERT_TRUE(moved.next());
+  ASSERT_TRUE(moved.scan(&todo).ok());
+  EXPECT_EQ(todo.Title, "c");
+  EXPECT_FALSE(moved.next());
+  EXPECT_TRUE(moved.err().ok());
+}
+
+}  // namespace
+}  // namespace store

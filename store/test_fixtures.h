@@ -1,0 +1,30 @@
+#ifndef BEXIL_STORE_TEST_FIXTURES_H_
+#define BEXIL_STORE_TEST_FIXTURES_H_
+
+#include <cstdint>
+#include <string>
+
+#include "base/status.h"
+
+namespace store_testing {
+
+// What writeDamagedDatabase put into the file, for the checks of a test.
+struct DamagedDatabase {
+  int64_t rowCount = 0;           // to-dos 1..rowCount were written, all completed
+  int64_t firstUnreadableId = 0;  // the first to-do on the damaged page
+};
+
+// Writes at `path` (which must not exist yet) a database with the table
+// `todos` as bexil creates it, holding many completed to-dos, each with the
+// title "todo N" and a long description, and then overwrites one page of the
+// table's rows in the middle of the file with garbage. The schema stays
+// readable, so opening the database works. The completed query then yields
+// to-dos 1 .. firstUnreadableId - 1, in order and intact, before its next step
+// fails with "database disk image is malformed"; the list-all query sorts all
+// rows before giving the first, so its very first step fails. Failures to
+// write the file come back as the error.
+Status writeDamagedDatabase(const std::string& path, DamagedDatabase* layout);
+
+}  // namespace store_testing
+
+#endif  // BEXIL_STORE_TEST_FIXTURES_H_
