@@ -1,0 +1,16 @@
+#include <vector>
+
+#include "base/output.h"
+#include "cli/execute.h"
+#include "cmd/bexil/startup.h"
+
+int main(int argc, char** argv) {
+  CommandTree tree;
+  startUp(tree);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (Status s = cli::executeRoot(tree.rootCmd, args); !s.ok()) {
+    writeErr(s.text() + "\n");
+    return 1;
+  }
+  return 0;
+}

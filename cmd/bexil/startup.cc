@@ -1,0 +1,63 @@
+#include "cmd/bexil/startup.h"
+
+#include <cstdlib>
+
+#include "base/fatal.h"
+#include "base/path.h"
+#include "commands/handlers.h"
+#include "commands/values.h"
+
+namespace {
+
+// Adapts a to-do handler, which ends the process itself on failure, to the
+// command line's handler type.
+template <void (*handle)(cli::Command&, const std::vector<std::string>&)>
+Status run(cli::Command& command, const std::vector<std::string>& args) {
+  handle(command, args);
+  return Status::OK();
+}
+
+void buildTree(CommandTree& t) {
+  t.rootCmd.use = "bexil";
+  t.rootCmd.shortText = "A simple CLI todo application";
+  t.rootCmd.longText =
+      "Bexil is a CLI application for managing your tasks.\n"
+      "\t\tIt provides simple commands to add, list, complete, and remove todos.\n"
+      "\t\tAll data is stored locally in a SQLite database.";
+
+  t.addCmd.use = "add";
+  t.addCmd.shortText = "Add a new todo";
+  t.addCmd.handler = run<handleAdd>;
+
+  t.listCmd.use = "list";
+  t.listCmd.shortText = "List all todos";
+  t.listCmd.handler = run<handleList>;
+
+  t.completeCmd.use = "complete";
+  t.completeCmd.shortText = "Mark a todo as completed";
+  t.completeCmd.handler = run<handleComplete>;
+
+  t.removeCmd.use = "remove";
+  t.removeCmd.shortText = "Remove a todo";
+  t.removeCmd.handler = run<handleRemove>;
+
+  for (cli::Command* c : {&t.addCmd, &t.listCmd, &t.completeCmd, &t.removeCmd})
+    t.rootCmd.addChild(c);
+
+  t.addCmd.flags.addString("title", 't', &title, "", "Title of the todo").required = true;
+  t.addCmd.flags.addString("description", 'd', &description, "", "Description of the todo")
+      .required = true;
+  t.completeCmd.flags.addInt("id", 'i', &id, 0, "ID of the todo to complete").required = true;
+  t.removeCmd.flags.addInt("id", 'i', &id, 0, "ID of the todo to remove").required = true;
+}
+
+}  // namespace
+
+void startUp(CommandTree& tree) {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') fatal("$HOME is not defined");
+  const std::string dataDir = joinPath({home, ".bexil"});
+  if (Status s = makeDirectories(realFileSystem(), dataDir, 0755); !s.ok()) fatal(s.text());
+  dbPath = joinPath({dataDir, "todos.db"});
+  buildTree(tree);
+}
