@@ -17,7 +17,9 @@ Status run(cli::Command& command, const std::vector<std::string>& args) {
   return Status::OK();
 }
 
-void buildTree(CommandTree& t) {
+}  // namespace
+
+void buildCommandTree(CommandTree& t) {
   t.rootCmd.use = "bexil";
   t.rootCmd.shortText = "A simple CLI todo application";
   t.rootCmd.longText =
@@ -59,5 +61,5 @@ void startUp(CommandTree& tree) {
   const std::string dataDir = joinPath({home, ".bexil"});
   if (Status s = makeDirectories(realFileSystem(), dataDir, 0755); !s.ok()) fatal(s.text());
   dbPath = joinPath({dataDir, "todos.db"});
-  buildTree(tree);
+  buildCommandTree(tree);
 }

@@ -13,6 +13,10 @@ struct CommandTree {
   cli::Command removeCmd;
 };
 
+// Fills `tree` with the commands, their texts and their flags, bound to the
+// process-wide values. Touches nothing outside the process.
+void buildCommandTree(CommandTree& tree);
+
 // Runs before any argument is looked at: finds the home directory (HOME),
 // creates HOME/.bexil with its parents, sets dbPath to HOME/.bexil/todos.db
 // and builds the tree in `tree`, its flags bound to the process-wide values.
