@@ -53,7 +53,6 @@ void buildCommandTree(CommandTree& t) {
   t.removeCmd.flags.addInt("id", 'i', &id, 0, "ID of the todo to remove").required = true;
 }
 
-
 void startUp(CommandTree& tree) {
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0') fatal("$HOME is not defined");
