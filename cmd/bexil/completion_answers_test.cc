@@ -1,0 +1,152 @@
+// The completion request answered over the program's real command tree,
+// compared byte for byte.
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/execute.h"
+#include "cmd/bexil/startup.h"
+
+namespace {
+
+struct Answer {
+  std::string out, err;
+  bool ok;
+};
+
+Answer request(const std::vector<std::string>& words, const char* request = "__complete") {
+  CommandTree tree;
+  buildCommandTree(tree);
+  std::vector<std::string> args{request};
+  args.insert(args.end(), words.begin(), words.end());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  Status s = cli::executeRoot(tree.rootCmd, args);
+  Answer a{testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr(), s.ok()};
+  return a;
+}
+
+const char* const kRootCommands =
+    "add\tAdd a new todo\n"
+    "complete\tMark a todo as completed\n"
+    "completion\tGenerate the autocompletion script for the specified shell\n"
+    "help\tHelp about any command\n"
+    "list\tList all todos\n"
+    "remove\tRemove a todo\n";
+const char* const kAddFlags =
+    "--description\tDescription of the todo\n"
+    "-d\tDescription of the todo\n"
+    "--title\tTitle of the todo\n"
+    "-t\tTitle of the todo\n";
+
+TEST(CompletionAnswersTest, MatchTheTableOfAnswers) {
+  const std::string noFile = "Completion ended with directive: ShellCompDirectiveNoFileComp\n";
+  const std::string dflt = "Completion ended with directive: ShellCompDirectiveDefault\n";
+  const struct {
+    std::vector<std::string> words;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {{""}, std::string(kRootCommands) + ":4\n", noFile},
+      {{"c"},
+       "complete\tMark a todo as completed\n"
+       "completion\tGenerate the autocompletion script for the specified shell\n:4\n",
+       noFile},
+      {{"-"}, "--help\thelp for bexil\n-h\thelp for bexil\n:4\n", noFile},
+      {{"add", ""}, std::string(kAddFlags) + ":0\n", dflt},
+      {{"add", "-"}, std::string(kAddFlags) + ":4\n", noFile},
+      {{"add", "--ti"}, "--title\tTitle of the todo\n:4\n", noFile},
+      {{"add", "--title", "x", ""},
+       "--description\tDescription of the todo\n-d\tDescription of the todo\n:0\n", dflt},
+      {{"add", "-t", "x", "-d", "y", "-"}, "--help\thelp for add\n-h\thelp for add\n:4\n", noFile},
+      {{"add", "-t", "x", "-d", "y", ""}, ":0\n", dflt},
+      {{"add", "--title", ""}, ":0\n", dflt},
+      {{"add", "--help", ""}, ":4\n", noFile},
+      {{"list", ""}, ":0\n", dflt},
+      {{"list", "-"}, "--help\thelp for list\n-h\thelp for list\n:4\n", noFile},
+      {{"complete", ""}, "--id\tID of the todo to complete\n-i\tID of the todo to complete\n:0\n", dflt},
+      {{"remove", ""}, "--id\tID of the todo to remove\n-i\tID of the todo to remove\n:0\n", dflt},
+      {{"help", ""}, std::string(kRootCommands) + ":4\n", noFile},
+      {{"help", "comp"},
+       "complete\tMark a todo as completed\n"
+       "completion\tGenerate the autocompletion script for the specified shell\n:4\n",
+       noFile},
+      {{"help", "nosuch", ""}, ":4\n", noFile},
+      {{"completion", ""},
+       "bash\tGenerate the autocompletion script for bash\n"
+       "fish\tGenerate the autocompletion script for fish\n"
+       "powershell\tGenerate the autocompletion script for powershell\n"
+       "zsh\tGenerate the autocompletion script for zsh\n:4\n",
+       noFile},
+      {{"completion", "bash", ""}, ":4\n", noFile},
+      {{"completion", "bash", "-"},
+       "--help\thelp for bash\n-h\thelp for bash\n"
+       "--no-descriptions\tdisable completion descriptions\n:4\n",
+       noFile},
+      {{"foo", ""}, ":0\n",
+       "[Debug] [Error] unable to find a command for arguments: [foo]\n" + dflt},
+      {{"add", "--bogus="}, ":0\n",
+       "[Debug] [Error] Subcommand 'add' does not support flag 'bogus'\n" + dflt},
+      {{"add", "--bogus", ""}, ":0\n",
+       "[Debug] [Error] Error while parsing flags from args [--bogus]: unknown flag: --bogus\n" +
+           dflt},
+      // An earlier "--" ends flag completion.
+      {{"add", "--", "-x"}, ":0\n", dflt},
+      // A shorthand with its value attached is no flag awaiting a value.
+      {{"add", "-tMilk", "-"}, "--description\tDescription of the todo\n-d\tDescription of the todo\n:4\n", noFile},
+      // A flag written with "=" awaits no value in the next word.
+      {{"add", "-t=", ""}, "--description\tDescription of the todo\n-d\tDescription of the todo\n:0\n", dflt},
+  };
+  for (const auto& c : cases) {
+    Answer a = request(c.words);
+    std::string shown;
+    for (const auto& w : c.words) shown += "[" + w + "]";
+    EXPECT_TRUE(a.ok) << shown;
+    EXPECT_EQ(a.out, c.out) << shown;
+    EXPECT_EQ(a.err, c.err) << shown;
+  }
+}
+
+TEST(CompletionAnswersTest, RequestCommandStaysOutOfSightElsewhere) {
+  Answer a = request({""});
+  EXPECT_EQ(a.out.find("__complete"), std::string::npos);
+  Answer help = request({"__complete"}, "help");
+  EXPECT_EQ(help.err.rfind("Unknown help topic [`__complete`]", 0), 0u) << help.err;
+}
+
+TEST(CompletionAnswersTest, DescriptionsCanBeTurnedOff) {
+  const std::string plain = "--description\n-d\n--title\n-t\n:4\n";
+  EXPECT_EQ(request({"add", "-"}, "__completeNoDesc").out, plain);
+  const struct {
+    const char* program;
+    const char* layer;
+    bool descriptions;
+  } settings[] = {
+      {"false", nullptr, false}, {"0", nullptr, false}, {"F", "true", false},
+      {"yes", nullptr, true},    {"1", nullptr, true},  {"", "False", false},
+      {nullptr, "0", false},     {nullptr, "maybe", true},
+  };
+  for (const auto& s : settings) {
+    if (s.program) setenv("BEXIL_COMPLETION_DESCRIPTIONS", s.program, 1);
+    if (s.layer) setenv("CMDLINE_COMPLETION_DESCRIPTIONS", s.layer, 1);
+    EXPECT_EQ(request({"add", "-"}).out == plain, !s.descriptions)
+        << (s.program ? s.program : "unset") << " / " << (s.layer ? s.layer : "unset");
+    unsetenv("BEXIL_COMPLETION_DESCRIPTIONS");
+    unsetenv("CMDLINE_COMPLETION_DESCRIPTIONS");
+  }
+}
+
+TEST(CompletionAnswersTest, RequestWithoutWordsIsAnError) {
+  Answer a = request({});
+  EXPECT_FALSE(a.ok);
+  EXPECT_EQ(a.out, "");
+  EXPECT_EQ(a.err,
+            "Error: requires at least 1 arg(s), only received 0\n"
+            "Usage:\n  bexil __complete [command-line]\n\n"
+            "Flags:\n  -h, --help   help for __complete\n\n");
+}
+
+}  // namespace
