@@ -1,0 +1,37 @@
+#ifndef BEXIL_TESTS_SUPPORT_CLI_CASE_H_
+#define BEXIL_TESTS_SUPPORT_CLI_CASE_H_
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// One row of an end-to-end table: a command line and everything it must
+// show. Tables of these drive parameterized tests, one test per row.
+
+namespace testing_support {
+
+struct CliCase {
+  std::string name;  // the test's name: letters, digits and underscores only
+  std::vector<std::string> args;
+  std::string out;
+  std::string err;
+  int status = 0;
+};
+
+// Names each parameterized test after its row.
+std::string caseName(const testing::TestParamInfo<CliCase>& info);
+
+// Shows a row in failure messages as its command line.
+void PrintTo(const CliCase& row, std::ostream* os);
+
+// Runs the row's command line in a fresh HOME and expects its standard
+// output, standard error and exit status byte for byte. With
+// `withoutDatabase` it also expects that the data directory was made but no
+// `todos.db`: help and command-line errors never reach a handler.
+void expectRow(const CliCase& row, bool withoutDatabase);
+
+}  // namespace testing_support
+
+#endif  // BEXIL_TESTS_SUPPORT_CLI_CASE_H_

@@ -1,0 +1,176 @@
+// The to-do commands end to end: what add, list, complete and remove print
+// for a table built by earlier commands in the same HOME.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/expected_texts.h"
+#include "tests/support/run.h"
+
+namespace {
+
+using testing_support::RunResult;
+
+constexpr const char* kAdded = "Todo added successfully!\n";
+
+// A fresh HOME in which a test runs several commands one after the other.
+class TodoHome : public testing::Test {
+ protected:
+  // Runs one command that must succeed with nothing on standard error, and
+  // returns its standard output.
+  std::string run(const std::vector<std::string>& args) {
+    const RunResult result = testing_support::runBexilIn(home_.path(), args);
+    EXPECT_EQ(result.err, "") << "bexil " << testing::PrintToString(args);
+    EXPECT_EQ(result.status, 0) << "bexil " << testing::PrintToString(args);
+    return result.out;
+  }
+
+  void add(const std::string& title, const std::string& description) {
+    EXPECT_EQ(run({"add", "-t", title, "-d", description}), kAdded);
+  }
+
+ private:
+  testing_support::TempDir home_;
+};
+
+std::string pendingHeading() { return "\nPending Todos:\n-------------\n"; }
+std::string completedHeading() { return "Completed Todos:\n---------------\n"; }
+std::string row(const std::string& id, const std::string& title, const std::string& description) {
+  return "[" + id + "] " + title + "\n    " + description + "\n\n";
+}
+
+TEST_F(TodoHome, ListOfEmptyTableShowsBothEmptySections) {
+  EXPECT_EQ(run({"list"}), expected::kEmptyList);
+}
+
+TEST_F(TodoHome, WorkedExampleListsPendingThenCompleted) {
+  EXPECT_EQ(run({"add", "-t", "Buy milk", "-d", "2 litres"}), kAdded);
+  add("Write report", "");
+  add("Call the plumber", "about the leak");
+  EXPECT_EQ(run({"complete", "--id", "2"}), "Todo 2 marked as completed!\n");
+  EXPECT_EQ(run({"list"}),
+            "\n"
+            "Pending Todos:\n"
+            "-------------\n"
+            "[1] Buy milk\n"
+            "    2 litres\n"
+            "\n"
+            "[3] Call the plumber\n"
+            "    about the leak\n"
+            "\n"
+            "Completed Todos:\n"
+            "---------------\n"
+            "[2] Write report\n"
+            "    \n"
+            "\n");
+}
+
+TEST_F(TodoHome, OnlyCompletedTodos) {
+  add("a", "b");
+  add("c", "d");
+  run({"complete", "-i", "2"});
+  run({"complete", "-i", "1"});
+  EXPECT_EQ(run({"list"}), pendingHeading() + "No pending todos!\n\n" + completedHeading() +
+                               row("1", "a", "b") + row("2", "c", "d"));
+}
+
+TEST_F(TodoHome, OnlyPendingTodosEndWithNoCompletedLine) {
+  add("a", "b");
+  add("c", "d");
+  EXPECT_EQ(run({"list"}), pendingHeading() + row("1", "a", "b") + row("2", "c", "d") +
+                               completedHeading() + "No completed todos!\n");
+}
+
+TEST_F(TodoHome, SectionsKeepAscendingIdsWhateverTheCompletionOrder) {
+  for (const char* title : {"one", "two", "three", "four", "five"}) add(title, "");
+  run({"complete", "-i", "4"});
+  run({"complete", "-i", "2"});
+  EXPECT_EQ(run({"list"}), pendingHeading() + row("1", "one", "") + row("3", "three", "") +
+                               row("5", "five", "") + completedHeading() + row("2", "two", "") +
+                               row("4", "four", ""));
+}
+
+TEST_F(TodoHome, CompleteReportsFoundAndNotFound) {
+  add("a", "b");
+  EXPECT_EQ(run({"complete", "-i", "1"}), "Todo 1 marked as completed!\n");
+  EXPECT_EQ(run({"complete", "-i", "1"}), "Todo 1 marked as completed!\n");
+  EXPECT_EQ(run({"complete", "-i", "2"}), "No todo found with ID 2\n");
+  EXPECT_EQ(run({"complete", "--id", "0"}), "No todo found with ID 0\n");
+  EXPECT_EQ(run({"complete", "--id", "-3"}), "No todo found with ID -3\n");
+  EXPECT_EQ(run({"list"}),
+            pendingHeading() + "No pending todos!\n\n" + completedHeading() + row("1", "a", "b"));
+}
+
+TEST_F(TodoHome, RemoveReportsFoundThenNotFound) {
+  add("a", "b");
+  add("c", "d");
+  EXPECT_EQ(run({"remove", "-i", "2"}), "Todo 2 removed successfully!\n");
+  EXPECT_EQ(run({"remove", "-i", "2"}), "No todo found with ID 2\n");
+  EXPECT_EQ(run({"remove", "-i", "0"}), "No todo found with ID 0\n");
+  EXPECT_EQ(run({"remove", "-i", "-1"}), "No todo found with ID -1\n");
+  EXPECT_EQ(run({"list"}),
+            pendingHeading() + row("1", "a", "b") + completedHeading() + "No completed todos!\n");
+}
+
+TEST_F(TodoHome, RemoveCompletedTodo) {
+  add("a", "b");
+  run({"complete", "-i", "1"});
+  EXPECT_EQ(run({"remove", "-i", "1"}), "Todo 1 removed successfully!\n");
+  EXPECT_EQ(run({"list"}), expected::kEmptyList);
+}
+
+TEST_F(TodoHome, IdsAreNeverReused) {
+  add("a", "");
+  add("b", "");
+  add("c", "");
+  run({"remove", "-i", "3"});
+  add("d", "");
+  EXPECT_EQ(run({"list"}), pendingHeading() + row("1", "a", "") + row("2", "b", "") +
+                               row("4", "d", "") + completedHeading() + "No completed todos!\n");
+  for (const char* id : {"1", "2", "4"}) run({"remove", "-i", id});
+  add("e", "");
+  EXPECT_EQ(run({"list"}),
+            pendingHeading() + row("5", "e", "") + completedHeading() + "No completed todos!\n");
+}
+
+TEST_F(TodoHome, SameTitleAddsNewRows) {
+  add("same", "x");
+  add("same", "x");
+  EXPECT_EQ(run({"list"}), pendingHeading() + row("1", "same", "x") + row("2", "same", "x") +
+                               completedHeading() + "No completed todos!\n");
+}
+
+TEST_F(TodoHome, TextsArePrintedRaw) {
+  const std::string title = "50% off\n%s %d %%";
+  const std::string description = "Caf\xc3\xa9 \\n \"quoted\"\t\xff";
+  add(title, description);
+  EXPECT_EQ(run({"list"}), pendingHeading() + row("1", title, description) + completedHeading() +
+                               "No completed todos!\n");
+}
+
+TEST_F(TodoHome, EmptyTitleAndDescription) {
+  EXPECT_EQ(run({"add", "-t", "", "-d", ""}), kAdded);
+  EXPECT_EQ(run({"list"}),
+            pendingHeading() + "[1] \n    \n\n" + completedHeading() + "No completed todos!\n");
+}
+
+TEST_F(TodoHome, ExtraPositionalWordsAreIgnored) {
+  EXPECT_EQ(run({"add", "-t", "a", "-d", "b", "extra"}), kAdded);
+  EXPECT_EQ(run({"add", "-t", "c", "-d", "d", "extra"}), kAdded);
+  EXPECT_EQ(run({"complete", "-i", "1", "extra"}), "Todo 1 marked as completed!\n");
+  EXPECT_EQ(run({"remove", "-i", "2", "extra"}), "Todo 2 removed successfully!\n");
+  EXPECT_EQ(run({"list", "extra"}),
+            pendingHeading() + "No pending todos!\n\n" + completedHeading() + row("1", "a", "b"));
+}
+
+TEST_F(TodoHome, ExtremeIdsFindNothing) {
+  add("a", "b");
+  EXPECT_EQ(run({"complete", "-i", "9223372036854775807"}),
+            "No todo found with ID 9223372036854775807\n");
+  EXPECT_EQ(run({"remove", "-i", "-9223372036854775808"}),
+            "No todo found with ID -9223372036854775808\n");
+}
+
+}  // namespace
