@@ -1,0 +1,128 @@
+// What the to-do commands do with database files they did not make or
+// cannot use: each failure is one fatal line with SQLite's reason, and no
+// file is changed by a command that could not read it.
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/run.h"
+
+namespace {
+
+using testing_support::maskTimes;
+using testing_support::RunResult;
+using testing_support::runBexilIn;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs SQL on the database at `path` through SQLite directly, as another
+// program would.
+void runSql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << err;
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+class StoreHome : public testing::Test {
+ protected:
+  StoreHome() : dir_(home_.path() + "/.bexil"), db_(dir_ + "/todos.db") {
+    ::mkdir(dir_.c_str(), 0755);
+  }
+  RunResult run(const std::vector<std::string>& args) { return runBexilIn(home_.path(), args); }
+  void expectFatal(const std::vector<std::string>& args, const std::string& reason,
+                   const std::string& out = "") {
+    RunResult r = run(args);
+    EXPECT_EQ(r.out, out) << args.front();
+    EXPECT_EQ(maskTimes(r.err), "<time> " + reason + "\n") << args.front();
+    EXPECT_EQ(r.status, 1) << args.front();
+  }
+
+  testing_support::TempDir home_;
+  std::string dir_;
+  std::string db_;
+};
+
+const char* const kSchema =
+    "CREATE TABLE todos (\n\t\tid INTEGER PRIMARY KEY AUTOINCREMENT,\n\t\ttitle TEXT NOT NULL,"
+    "\n\t\tdescription TEXT,\n\t\tcompleted BOOLEAN DEFAULT 0\n\t);";
+
+TEST_F(StoreHome, FileThatIsNotADatabaseIsLeftAlone) {
+  const std::string text = "my shopping list\nmilk\n";
+  writeFile(db_, text);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"list"}, {"add", "-t", "a", "-d", "b"}, {"complete", "-i", "1"}, {"remove", "-i", "1"}})
+    expectFatal(args, "file is not a database");
+  EXPECT_EQ(readFile(db_), text);
+}
+
+TEST_F(StoreHome, EmptyFileIsAnEmptyDatabase) {
+  writeFile(db_, "");
+  EXPECT_EQ(run({"add", "-t", "a", "-d", "b"}).out, "Todo added successfully!\n");
+  EXPECT_EQ(run({"list"}).out,
+            "\nPending Todos:\n-------------\n[1] a\n    b\n\nCompleted Todos:\n"
+            "---------------\nNo completed todos!\n");
+}
+
+TEST_F(StoreHome, DirectoryInPlaceOfTheFile) {
+  ASSERT_EQ(::mkdir(db_.c_str(), 0755), 0);
+  expectFatal({"list"}, "unable to open database file: is a directory");
+}
+
+TEST_F(StoreHome, TableMadeByAnotherProgramWithOtherColumns) {
+  runSql(db_, "CREATE TABLE todos (id INTEGER PRIMARY KEY, title TEXT, description TEXT);"
+              "INSERT INTO todos VALUES (1, 'a', 'b');");
+  expectFatal({"list"}, "no such column: completed");
+  expectFatal({"complete", "-i", "1"}, "no such column: completed");
+  // Statements that name only existing columns still work.
+  EXPECT_EQ(run({"remove", "-i", "1"}).out, "Todo 1 removed successfully!\n");
+}
+
+TEST_F(StoreHome, RowsThatCannotBeReadEndTheListingWhereTheyStand) {
+  runSql(db_, std::string(kSchema) +
+                  "INSERT INTO todos (title, description) VALUES ('first', 'ok');"
+                  "INSERT INTO todos (title, description) VALUES ('second', NULL);");
+  expectFatal({"list"},
+              "sql: Scan error on column index 2, name \"description\": converting NULL to "
+              "string is unsupported",
+              "\nPending Todos:\n-------------\n[1] first\n    ok\n\n");
+  runSql(db_, "UPDATE todos SET description = 'fine', completed = NULL WHERE id = 2;");
+  expectFatal({"list"},
+              "sql: Scan error on column index 3, name \"completed\": sqlvalue: couldn't convert "
+              "<nil> (<nil>) into type bool",
+              "\nPending Todos:\n-------------\n");
+}
+
+TEST_F(StoreHome, OddCompletionValuesWrittenByOtherPrograms) {
+  runSql(db_, std::string(kSchema) +
+                  "INSERT INTO todos (title, description, completed) VALUES"
+                  " ('two', 'd', 2), ('minus', 'd', -1), ('text true', 'd', 'true'),"
+                  " ('text one', 'd', '1'), ('zero', 'd', 0);");
+  // 2 and 'true' read as completed but are not what the completed query
+  // selects; '1' was stored as the number 1; -1 sorts first.
+  EXPECT_EQ(run({"list"}).out,
+            "\nPending Todos:\n-------------\n"
+            "[2] minus\n    d\n\n[5] zero\n    d\n\n"
+            "Completed Todos:\n---------------\n"
+            "[4] text one\n    d\n\n");
+}
+
+}  // namespace
