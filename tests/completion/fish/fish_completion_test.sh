@@ -1,0 +1,254 @@
+#!/bin/bash
+# Loads bexil's fish completion script into a real fish and asks fish what it
+# would offer at a TAB, through `complete --do-complete LINE`, which runs the
+# same machinery as the key. Usage: fish_completion_test.sh BEXIL GROUP, GROUP
+# being one of: answers, directives, loading, safety.
+set -u
+
+bexil=$1
+group=$2
+
+if ! command -v fish >/dev/null 2>&1; then
+  echo "fish not installed: skipping"
+  exit 77
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/bexil-fish.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home/.config" "$work/home/.local/share" "$work/home/.cache" \
+  "$work/bin" "$work/logbin" "$work/fakebin" "$work/cwd"
+ln -s "$bexil" "$work/bin/bexil"
+touch "$work/cwd/alpha.txt" "$work/cwd/beta.log"
+files=$'alpha.txt\nbeta.log'
+tab=$'\t'
+
+# A bexil that records its arguments (one per line, in angle brackets) and the
+# active-help setting it was given, then hands over to the real one.
+cat >"$work/logbin/bexil" <<'EOF'
+#!/bin/sh
+{
+  printf 'BEXIL_ACTIVE_HELP=%s\n' "${BEXIL_ACTIVE_HELP-unset}"
+  for a in "$@"; do printf '<%s>\n' "$a"; done
+  printf '%s\n' '--'
+} >>"$ARGV_LOG"
+exec "$REAL_BEXIL" "$@"
+EOF
+# A bexil that answers whatever FAKE_ANSWER holds, to reach the directives
+# the real program never gives.
+cat >"$work/fakebin/bexil" <<'EOF'
+#!/bin/sh
+printf '%b' "$FAKE_ANSWER"
+EOF
+chmod +x "$work/logbin/bexil" "$work/fakebin/bexil"
+
+"$bexil" completion fish >"$work/script.fish" || exit 1
+"$bexil" completion fish --no-descriptions >"$work/script-nodesc.fish" || exit 1
+
+failures=0
+
+# fish_run BIN SCRIPT FISH-CODE [VAR=VALUE...]: runs FISH-CODE in a clean fish
+# in the cwd fixture, with BIN first on PATH, after `source SCRIPT` unless
+# SCRIPT is "-". Prints fish's standard output and error.
+fish_run() {
+  local bin=$1 script=$2 code=$3
+  shift 3
+  local load=""
+  [[ $script != - ]] && load="source '$script'; "
+  (cd "$work/cwd" && env -i HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+    XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache" \
+    PATH="$bin:/usr/local/bin:/usr/bin:/bin" LANG=C.UTF-8 REAL_BEXIL="$bexil" "$@" \
+    timeout 30 fish --no-config -c "$load$code" 2>&1)
+}
+
+# offered LINE [SCRIPT [BIN [VAR=VALUE...]]]: what fish offers at a TAB after LINE.
+offered() {
+  local line=$1 script=${2:-$work/script.fish} bin=${3:-$work/bin}
+  shift $(($# < 3 ? $# : 3))
+  fish_run "$bin" "$script" 'complete --do-complete "$LINE"' LINE="$line" "$@"
+}
+
+# check NAME EXPECTED ACTUAL
+check() {
+  if [[ $2 == "$3" ]]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1"
+    echo "  expected: $(printf '%q' "$2")"
+    echo "  actual:   $(printf '%q' "$3")"
+    failures=$((failures + 1))
+  fi
+}
+
+# A file fish sees only through the lazy load of completions named after the
+# command; it offers one stale word.
+stale_completions() {
+  mkdir -p "$work/home/.config/fish/completions"
+  echo "complete -c bexil -f -a stale" >"$work/home/.config/fish/completions/bexil.fish"
+}
+
+case $group in
+answers)
+  commands="add${tab}Add a new todo
+complete${tab}Mark a todo as completed
+completion${tab}Generate the autocompletion script for the specified shell
+help${tab}Help about any command
+list${tab}List all todos
+remove${tab}Remove a todo"
+  # fish sorts candidates itself: "-d" comes before "--description".
+  cases=(
+    "bexil |$commands"
+    "bexil ad|add${tab}Add a new todo"
+    "bexil comp|complete${tab}Mark a todo as completed
+completion${tab}Generate the autocompletion script for the specified shell"
+    "bexil add -|-d${tab}Description of the todo
+-t${tab}Title of the todo
+--description${tab}Description of the todo
+--title${tab}Title of the todo"
+    "bexil add --ti|--title${tab}Title of the todo"
+    "bexil completion |bash${tab}Generate the autocompletion script for bash
+fish${tab}Generate the autocompletion script for fish
+powershell${tab}Generate the autocompletion script for powershell
+zsh${tab}Generate the autocompletion script for zsh"
+    "bexil add -t x -d y -|-h${tab}help for add
+--help${tab}help for add"
+    "bexil add -t \"a b\" -|-d${tab}Description of the todo
+--description${tab}Description of the todo"
+    "bexil add --title=x --d|--description${tab}Description of the todo"
+    # Directive 0 and nothing to offer: file names.
+    "bexil list |$files"
+    "bexil add --title |$files"
+    # A request error is no candidate: file names too.
+    "bexil foo |$files"
+    # Directive 4 and nothing to offer: nothing at all.
+    "bexil completion bash |"
+  )
+  for c in "${cases[@]}"; do
+    check "offered at [${c%%|*}]" "${c#*|}" "$(offered "${c%%|*}")"
+  done
+  check "without descriptions [bexil comp]" $'complete\ncompletion' \
+    "$(offered "bexil comp" "$work/script-nodesc.fish")"
+  check "without descriptions [bexil add --ti]" "--title" \
+    "$(offered "bexil add --ti" "$work/script-nodesc.fish")"
+  check "loaded with '| source' [bexil ad]" "add${tab}Add a new todo" \
+    "$(fish_run "$work/bin" - 'bexil completion fish | source; complete --do-complete "bexil ad"')"
+
+  # What reaches the program: words unquoted and unsplit, an empty last word
+  # as an empty argument, active help switched off.
+  log="$work/argv.log"
+  for c in \
+    'bexil add -t "a b" |<__complete>|<add>|<-t>|<a b>|<>' \
+    "bexil add -t 'a b' -d c\\ d --t|<__complete>|<add>|<-t>|<a b>|<-d>|<c d>|<--t>" \
+    'bexil add -t "a b|<__complete>|<add>|<-t>|<a b>' \
+    'bexil add --title="x y|<__complete>|<add>|<--title=x y>'; do
+    : >"$log"
+    offered "${c%%|*}" "$work/script.fish" "$work/logbin" ARGV_LOG="$log" >/dev/null
+    check "arguments for [${c%%|*}]" "BEXIL_ACTIVE_HELP=0|${c#*|}|--" \
+      "$(tr '\n' '|' <"$log" | sed 's/|$//')"
+  done
+  : >"$log"
+  offered "bexil comp" "$work/script-nodesc.fish" "$work/logbin" ARGV_LOG="$log" >/dev/null
+  check "request without descriptions" "BEXIL_ACTIVE_HELP=0|<__completeNoDesc>|<comp>|--" \
+    "$(tr '\n' '|' <"$log" | sed 's/|$//')"
+
+  # One run of the program per TAB, on the flag path too (where fish tests all
+  # conditions before reading any candidate), and a new run at the next TAB.
+  : >"$log"
+  fish_run "$work/logbin" "$work/script.fish" \
+    'complete --do-complete "bexil add -"; complete --do-complete "bexil add -"; complete --do-complete "bexil "' \
+    ARGV_LOG="$log" >/dev/null
+  check "one run per TAB" 3 "$(grep -c '^--$' "$log")"
+  ;;
+
+directives)
+  fake() {  # fake ANSWER LINE: what fish offers when the program answers ANSWER
+    offered "$2" "$work/script.fish" "$work/fakebin" FAKE_ANSWER="$1"
+  }
+  check "error: no candidates, file names" "$files" "$(fake 'add\n:1\n' 'bexil ')"
+  check "no directive line: file names" "$files" "$(fake '' 'bexil ')"
+  check "no space: a second candidate keeps the blank off" $'sub\nsub.' \
+    "$(fake 'sub\n:2\n' 'bexil s')"
+  check "no space: a word ending in / needs no help" "dir/" "$(fake 'dir/\n:2\n' 'bexil d')"
+  check "no space: several matches need no help" $'s1\ns2' "$(fake 's1\ns2\n:2\n' 'bexil s')"
+  check "no file completion, nothing offered" "" "$(fake ':4\n' 'bexil ')"
+  check "no file completion, nothing matching" "" "$(fake 'zzz\n:4\n' 'bexil a')"
+  check "default, nothing matching: file names" alpha.txt "$(fake 'zzz\n:0\n' 'bexil a')"
+  check "extension filter: all file names" "$files" "$(fake 'txt\n:8\n' 'bexil ')"
+  check "directory filter: all file names" "$files" "$(fake 'cwd\n:16\n' 'bexil ')"
+  check "keep order" $'zeta\nalpha\nmid' "$(fake 'zeta\nalpha\nmid\n:36\n' 'bexil ')"
+  check "sorted without keep order" $'alpha\nmid\nzeta' "$(fake 'zeta\nalpha\nmid\n:4\n' 'bexil ')"
+  check "flag with '=': the flag part joined back" "--title=red${tab}a colour" \
+    "$(fake 'red\ta colour\n:4\n' 'bexil add --title=')"
+  check "description kept" "sub${tab}the one" "$(fake 'sub\tthe one\n:4\n' 'bexil ')"
+  ;;
+
+loading)
+  # A completions file fish would load later must not replace the script's.
+  stale_completions
+  check "a later completions file is loaded first, then dropped" "add${tab}Add a new todo" \
+    "$(fish_run "$work/bin" - "set fish_complete_path '$work/home/.config/fish/completions'
+      source '$work/script.fish'; complete --do-complete 'bexil ad'")"
+  # Sourced twice, it still offers each candidate once.
+  check "sourced twice" "add${tab}Add a new todo" \
+    "$(fish_run "$work/bin" "$work/script.fish" \
+      "source '$work/script.fish'; complete --do-complete 'bexil ad'")"
+  # Saved as the completions file itself, loaded by fish on the first TAB.
+  cp "$work/script.fish" "$work/home/.config/fish/completions/bexil.fish"
+  check "as fish's own completions file" "add${tab}Add a new todo" \
+    "$(fish_run "$work/bin" - \
+      "set fish_complete_path '$work/home/.config/fish/completions'; complete --do-complete 'bexil ad'")"
+
+  # Debug lines go to the named file; one that cannot be opened is skipped
+  # without a word on the terminal.
+  debug="$work/debug.log"
+  check "debug file: completion unchanged" "add${tab}Add a new todo" \
+    "$(offered "bexil ad" "$work/script.fish" "$work/bin" BASH_COMP_DEBUG_FILE="$debug")"
+  if grep -q 'current: ad' "$debug" && grep -q 'directive: 4' "$debug"; then
+    check "debug file written" yes yes
+  else
+    check "debug file written" "lines with the current word and the directive" "$(cat "$debug")"
+  fi
+  check "unopenable debug file" "add${tab}Add a new todo" \
+    "$(offered "bexil ad" "$work/script.fish" "$work/bin" BASH_COMP_DEBUG_FILE="$work/none/debug.log")"
+  ;;
+
+safety)
+  # Nothing typed may run: not before the cursor, not in the current word.
+  log="$work/argv.log"
+  for line in \
+    'bexil add -t "$(touch PWNED)" ' \
+    'bexil add -t $(touch PWNED) ' \
+    'bexil add -t (touch PWNED) ' \
+    'bexil add -t "(touch PWNED)" ' \
+    'bexil add -t `touch PWNED` ' \
+    'bexil add -t "$((touch PWNED))" ' \
+    'bexil add -t "$(touch PWNED)' \
+    'bexil add -t (touch PWNED)' \
+    'bexil add -t ; touch PWNED; bexil ' \
+    'bexil add -t "x" -d (touch PWNED; echo y)'; do
+    : >"$log"
+    out=$(offered "$line" "$work/script.fish" "$work/logbin" ARGV_LOG="$log" BASH_COMP_DEBUG_FILE="$work/debug.log")
+    if [[ -e $work/cwd/PWNED || -e $work/home/PWNED ]]; then
+      check "nothing run for [$line]" "no PWNED file" "PWNED created; fish said: $out"
+      rm -f "$work/cwd/PWNED" "$work/home/PWNED"
+    else
+      check "nothing run for [$line]" ok ok
+    fi
+  done
+  # The text reaches the program as typed, unquoted.
+  : >"$log"
+  offered 'bexil add -t "$(touch PWNED)" -d `x` ' "$work/script.fish" "$work/logbin" ARGV_LOG="$log" >/dev/null
+  check "substitutions reach the program as text" \
+    'BEXIL_ACTIVE_HELP=0|<__complete>|<add>|<-t>|<$(touch PWNED)>|<-d>|<`x`>|<>|--' \
+    "$(tr '\n' '|' <"$log" | sed 's/|$//')"
+  ;;
+
+*)
+  echo "unknown group: $group"
+  exit 2
+  ;;
+esac
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
