@@ -35,7 +35,8 @@ class Shell:
 
     def __init__(self, fixture, mode):
         self.fixture = fixture
-        self.socket = "bexil-bash-%d-%s" % (os.getpid(), mode)
+        # Inside the fixture, so it goes away with it.
+        self.socket = os.path.join(fixture.root, "tmux.sock")
         rc = os.path.join(fixture.root, "rc")
         with open(rc, "w") as f:
             f.write(RC.format(package=("source " + BASH_COMPLETION) if mode == "package" else ""))
@@ -46,7 +47,7 @@ class Shell:
         self.reset()
 
     def tmux(self, *args):
-        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+        return subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", *args],
                               check=True, capture_output=True, text=True, timeout=30).stdout
 
     def keys(self, *keys):
@@ -76,7 +77,7 @@ class Shell:
         self.wait("no fresh prompt", lambda s: s == "$")
 
     def close(self):
-        subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", "kill-server"],
+        subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", "kill-server"],
                        capture_output=True, timeout=30)
 
 
