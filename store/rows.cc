@@ -15,7 +15,8 @@ Rows::Rows(Rows&& other) noexcept
       err_(std::move(other.err_)),
       names_(std::move(other.names_)),
       declTypes_(std::move(other.declTypes_)),
-      row_(std::move(other.row_)) {}
+      row_(std::move(other.row_)),
+      hasRow_(std::exchange(other.hasRow_, false)) {}
 
 Rows& Rows::operator=(Rows&& other) noexcept {
   if (this != &other) {
@@ -26,6 +27,7 @@ Rows& Rows::operator=(Rows&& other) noexcept {
     names_ = std::move(other.names_);
     declTypes_ = std::move(other.declTypes_);
     row_ = std::move(other.row_);
+    hasRow_ = std::exchange(other.hasRow_, false);
   }
   return *this;
 }
@@ -49,9 +51,10 @@ bool Rows::next() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) {
     if (declTypes_.empty()) readColumnInfo();
-    row_.clear();
+    row_.resize(declTypes_.size());
     for (std::size_t i = 0; i < declTypes_.size(); ++i)
-      row_.push_back(readColumn(stmt_, static_cast<int>(i), declTypes_[i]));
+      readColumn(stmt_, static_cast<int>(i), declTypes_[i], &row_[i]);
+    hasRow_ = true;
     return true;
   }
   if (rc != SQLITE_DONE) {
@@ -62,13 +65,16 @@ bool Rows::next() {
   return false;
 }
 
-Status Rows::scan(Todo* todo) const { return scanTodo(row_, names_, todo); }
+Status Rows::scan(Todo* todo) const {
+  if (!hasRow_) return Status::Error("sql: Scan called without a current row");
+  return scanTodo(row_, names_, todo);
+}
 
 void Rows::close() {
   if (stmt_ != nullptr) sqlite3_finalize(stmt_);
   stmt_ = nullptr;
   db_ = nullptr;
-  row_.clear();
+  hasRow_ = false;
 }
 
 }  // namespace store

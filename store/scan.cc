@@ -17,12 +17,6 @@ namespace {
 // Starts every conversion failure; names the layer that converts values.
 constexpr std::string_view kConversionPrefix = "sqlvalue: ";
 
-// Bytes `n` long at `p`, copied; SQLite hands out a null pointer for none.
-std::string copyBytes(const void* p, int n) {
-  if (p == nullptr || n <= 0) return {};
-  return std::string(static_cast<const char*>(p), static_cast<std::size_t>(n));
-}
-
 // The shortest text that reads back as the same double: 0.5, 1e+20.
 std::string realText(double v) {
   std::array<char, 32> buf{};
@@ -126,33 +120,47 @@ Status scanError(std::size_t index, const std::string& name, const Status& reaso
 
 }  // namespace
 
-ColumnValue readColumn(sqlite3_stmt* stmt, int index, const std::string& declType) {
-  switch (sqlite3_column_type(stmt, index)) {
+void readColumn(sqlite3_stmt* stmt, int index, const std::string& declType, ColumnValue* out) {
+  // One call that takes the connection's mutex; the value's own readers
+  // take none, which matters at a few calls per column and row.
+  sqlite3_value* value = sqlite3_column_value(stmt, index);
+  switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER: {
-      const int64_t i = sqlite3_column_int64(stmt, index);
-      if (declType == "boolean") return i > 0;
-      return i;
+      const int64_t i = sqlite3_value_int64(value);
+      if (declType == "boolean") {
+        *out = i > 0;
+      } else {
+        *out = i;
+      }
+      return;
     }
     case SQLITE_FLOAT:
-      return sqlite3_column_double(stmt, index);
-    case SQLITE_TEXT: {
-      // The text first, then its length, so that the length is that of the
-      // form the pointer shows.
-      const unsigned char* text = sqlite3_column_text(stmt, index);
-      return copyBytes(text, sqlite3_column_bytes(stmt, index));
-    }
+      *out = sqlite3_value_double(value);
+      return;
+    case SQLITE_TEXT:
     case SQLITE_BLOB: {
-      const void* blob = sqlite3_column_blob(stmt, index);
-      return copyBytes(blob, sqlite3_column_bytes(stmt, index));
+      // The bytes first, then their length, so that the length is that of
+      // the form the pointer shows.
+      const void* bytes = sqlite3_value_type(value) == SQLITE_TEXT
+                              ? static_cast<const void*>(sqlite3_value_text(value))
+                              : sqlite3_value_blob(value);
+      const int n = sqlite3_value_bytes(value);
+      if (!std::holds_alternative<std::string>(*out)) *out = std::string();
+      std::string& text = std::get<std::string>(*out);
+      if (bytes == nullptr || n <= 0) {
+        text.clear();
+      } else {
+        text.assign(static_cast<const char*>(bytes), static_cast<std::size_t>(n));
+      }
+      return;
     }
     default:
-      return std::monostate{};
+      *out = std::monostate{};
   }
 }
 
 Status scanTodo(const std::vector<ColumnValue>& row, const std::vector<std::string>& names,
                 Todo* todo) {
-  if (row.empty()) return Status::Error("sql: Scan called without a current row");
   if (row.size() != 4)
     return Status::Error("sql: a to-do takes 4 columns, the row has " + std::to_string(row.size()));
   // In column order, so that the first failure stops the rest.

@@ -12,10 +12,11 @@ struct sqlite3_stmt;
 
 namespace store {
 
-// Reads column `index` of the current row of `stmt` by its storage class.
-// `declType` is the column's declared type in lower case: an integer in a
-// column declared exactly "boolean" becomes a truth value (true when > 0).
-ColumnValue readColumn(sqlite3_stmt* stmt, int index, const std::string& declType);
+// Reads column `index` of the current row of `stmt` by its storage class
+// into `*out`, reusing the storage a text held before. `declType` is the
+// column's declared type in lower case: an integer in a column declared
+// exactly "boolean" becomes a truth value (true when > 0).
+void readColumn(sqlite3_stmt* stmt, int index, const std::string& declType, ColumnValue* out);
 
 // Converts `row` (id, title, description, completed) into `todo`, in that
 // order, stopping at the first column that can't be converted with

@@ -93,7 +93,8 @@ class Rows {
   Status err_;
   std::vector<std::string> names_;
   std::vector<std::string> declTypes_;  // empty until the first row
-  std::vector<ColumnValue> row_;        // the current row; empty when there is none
+  std::vector<ColumnValue> row_;        // the current row, kept to reuse its storage
+  bool hasRow_ = false;                 // whether row_ holds a current row
 };
 
 // The store handle: at most one SQLite connection to one database file,
