@@ -1,0 +1,281 @@
+#!/usr/bin/python3
+"""TAB completion of bexil in an interactive zsh.
+
+Usage: zsh_completion_test.py BEXIL GROUP
+
+Loads the script printed by `BEXIL completion zsh` into a real zsh under
+tmux, types command lines, presses TAB and checks the resulting line and the
+choices listed. GROUP picks one set of cases (see GROUPS below). Exits 77
+when zsh or tmux is missing.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+from zsh_session import Failure, Session, missing_tools
+
+SKIP = 77
+
+# Logs each call's arguments (NUL after each, a record separator after the
+# call) before handing over to the real program.
+ARGV_LOGGER = """#!/bin/sh
+printf '%%s\\0' "$@" >> "$BEXIL_ARGV_LOG"
+printf '\\036' >> "$BEXIL_ARGV_LOG"
+exec '%s' "$@"
+"""
+
+# Stands in for bexil with whatever answer the test has put in $HOME/answer,
+# to reach the directives and entries the real program never produces.
+STUB_PROGRAM = """#!/bin/sh
+cat "$HOME/answer"
+"""
+
+COMMAND_LIST = [
+    r"add\s+-- Add a new todo",
+    r"complete\s+-- Mark a todo as completed",
+    r"completion\s+-- Generate the autocompletion script for the specified shell",
+    r"help\s+-- Help about any command",
+    r"list\s+-- List all todos",
+    r"remove\s+-- Remove a todo",
+]
+
+
+def script(bexil, *flags):
+    """The script `bexil completion zsh FLAGS...` prints, run in a HOME of its own."""
+    with tempfile.TemporaryDirectory(prefix="bexil-zsh-home-") as home:
+        return subprocess.run([bexil, "completion", "zsh", *flags], check=True, text=True,
+                              stdout=subprocess.PIPE, env={"HOME": home}).stdout
+
+
+def check(condition, what, screen=None):
+    if not condition:
+        raise Failure(what + ("" if screen is None else "; screen:\n" + screen))
+
+
+def check_case(session, typed, keys, line=None, shown=(), hidden=()):
+    """Completes `typed` with `keys`; the line must become `line` (if given),
+    each regex of `shown` must match the screen and none of `hidden`."""
+    got, screen = session.complete(typed, keys)
+    if line is not None:
+        check(got == line, "%r + %s gave the line %r, expected %r" % (typed, keys, got, line), screen)
+    for pattern in shown:
+        check(re.search(pattern, screen, re.M), "%r + %s: %r not shown" % (typed, keys, pattern), screen)
+    for pattern in hidden:
+        check(not re.search(pattern, screen, re.M), "%r + %s: %r shown" % (typed, keys, pattern), screen)
+    return screen
+
+
+def forget_calls(log):
+    if os.path.exists(log):
+        os.remove(log)
+
+
+def read_calls(log):
+    """The argument lists of the calls recorded by ARGV_LOGGER."""
+    if not os.path.exists(log):
+        return []
+    with open(log, "rb") as f:
+        records = f.read().decode().split("\x1e")[:-1]
+    return [record.split("\0")[:-1] for record in records]
+
+
+def group_commands(bexil):
+    """The real program's answers, with descriptions."""
+    with Session(script(bexil), bexil) as s:
+        for name in ("notes.txt", "plan.md"):
+            open(os.path.join(s.cwd, name), "w").close()
+        cases = [
+            ("bexil ", ["Tab"], "bexil ", COMMAND_LIST, [r"__complete"]),
+            ("bexil ad", ["Tab"], "bexil add ", [], []),
+            ("bexil comp", ["Tab", "Tab"], "bexil complet",
+             [r"complete\s+-- Mark a todo as completed", r"completion\s+-- Generate"], [r"^add"]),
+            ("bexil add -", ["Tab"], "bexil add -",
+             [r"--description\s+-d\s+-- Description of the todo", r"--title\s+-t\s+-- Title of the todo"],
+             [r"--help"]),
+            ("bexil add --ti", ["Tab"], "bexil add --title ", [], []),
+            ("bexil add -t x -d y -", ["Tab"], None, [r"--help\s+-h\s+-- help for add"], [r"--title"]),
+            ("bexil completion ", ["Tab"], "bexil completion ",
+             [r"bash\s+-- Generate the autocompletion script for bash",
+              r"fish\s+-- Generate the autocompletion script for fish",
+              r"powershell\s+-- Generate the autocompletion script for powershell",
+              r"zsh\s+-- Generate the autocompletion script for zsh"], []),
+            ("bexil help li", ["Tab"], "bexil help list ", [], []),
+            # Directive 0 with nothing to offer: the files of the cwd.
+            ("bexil list ", ["Tab"], "bexil list ", [r"notes\.txt", r"plan\.md"], []),
+            ("bexil list no", ["Tab"], "bexil list notes.txt ", [], []),
+            # Directive 4 with nothing to offer: no files either.
+            ("bexil completion bash ", ["Tab"], "bexil completion bash ", [], [r"notes\.txt"]),
+            ("bexil add --title ", ["Tab"], "bexil add --title ", [r"notes\.txt"], []),
+        ]
+        for typed, keys, line, shown, hidden in cases:
+            check_case(s, typed, keys, line, shown, hidden)
+
+
+def group_no_descriptions(bexil):
+    """The script printed with --no-descriptions asks for bare names."""
+    text = script(bexil, "--no-descriptions")
+    check("__completeNoDesc" in text, "the script does not call __completeNoDesc")
+    with Session(text, bexil, wrapper=ARGV_LOGGER % bexil) as s:
+        log = s.argv_log
+        check_case(s, "bexil ", ["Tab"], "bexil ",
+                   [r"^add\s+complete\s+completion\s+help\s+list\s+remove$"], [r"--", r"Add a new todo"])
+        check_case(s, "bexil add -", ["Tab"], "bexil add -",
+                   [r"--description", r"-t"], [r"Title of the todo"])
+        check_case(s, "bexil ad", ["Tab"], "bexil add ")
+        calls = read_calls(log)
+        check(calls and all(c[0] == "__completeNoDesc" for c in calls), "requests sent: %r" % calls)
+
+
+def group_autoload(bexil):
+    """Installed in fpath and autoloaded by compinit, the first TAB completes."""
+    with Session(script(bexil), bexil, load="fpath") as s:
+        check_case(s, "bexil comp", ["Tab", "Tab"], "bexil complet",
+                   [r"complete\s+-- Mark", r"completion\s+-- Generate"])
+        check_case(s, "bexil ad", ["Tab"], "bexil add ")
+
+
+def group_words(bexil):
+    """The words reach bexil as zsh would hand them to it."""
+    rc = "alias bx=bexil"
+    with Session(script(bexil), bexil, wrapper=ARGV_LOGGER % bexil, extra_rc=rc) as s:
+        log = s.argv_log
+        debug = os.path.join(s.tmp, "debug.log")
+        s.run("export BASH_COMP_DEBUG_FILE=" + debug)
+        check(read_calls(log) == [], "sourcing the script ran bexil: %r" % read_calls(log))
+        cases = [
+            ('bexil add -t "a b" -', "bexil add -t \"a b\" -", ["add", "-t", "a b", "-"]),
+            ("bexil add -t 'a b' ", None, ["add", "-t", "a b", ""]),
+            ("bexil add -t a\\ b --d", "bexil add -t a\\ b --description ", ["add", "-t", "a b", "--d"]),
+            ("bexil add -t $'a\\tb' -d \"x\\\"y\" ", None, ["add", "-t", "a\tb", "-d", 'x"y', ""]),
+            # The cursor inside an open quote: the word without its quote.
+            ('bexil add -t "a b', None, ["add", "-t", "a b"]),
+            ("bexil add -t 'it''s", None, ["add", "-t", "its"]),
+            ("bexil add --title=x", None, ["add", "--title=x"]),
+            # Typed through an alias, the request still goes to bexil.
+            ("bx ad", "bx add ", ["ad"]),
+        ]
+        for typed, line, words in cases:
+            forget_calls(log)
+            check_case(s, typed, ["Tab"], line)
+            calls = read_calls(log)
+            check(calls == [["__complete"] + words],
+                  "%r sent %r, expected %r" % (typed, calls, [["__complete"] + words]))
+        with open(debug) as f:
+            check("__complete" in f.read(), "nothing about the request in BASH_COMP_DEBUG_FILE")
+
+
+def group_pwned(bexil):
+    """Nothing typed on the line is run, however it is quoted."""
+    with Session(script(bexil), bexil, wrapper=ARGV_LOGGER % bexil) as s:
+        log = s.argv_log
+        pwned = [os.path.join(d, "PWNED") for d in (s.cwd, s.home, s.tmp)]
+
+        def expect_literal(typed, words):
+            forget_calls(log)
+            check_case(s, typed, ["Tab"])
+            found = [p for p in pwned if os.path.exists(p)]
+            check(not found, "%r + Tab created %s" % (typed, found))
+            calls = read_calls(log)
+            check(calls == [["__complete"] + words],
+                  "%r sent %r, expected %r" % (typed, calls, [["__complete"] + words]))
+
+        # TAB after a blank, with zsh's usual binding (expand-or-complete).
+        expect_literal('bexil add -t "$(touch PWNED)" ', ["add", "-t", "$(touch PWNED)", ""])
+        expect_literal("bexil add -t `touch PWNED` ", ["add", "-t", "`touch PWNED`", ""])
+        expect_literal("bexil add -t $((6*7)) -d \"$((6*7))\" ",
+                       ["add", "-t", "$((6*7))", "-d", "$((6*7))", ""])
+        expect_literal("bexil add -t $(touch PWNED) -d \"`touch PWNED`\" -",
+                       ["add", "-t", "$(touch PWNED)", "-d", "`touch PWNED`", "-"])
+        # On the word itself zsh's expand-or-complete expands the word before
+        # any completion function runs; bound to plain completion, TAB hands
+        # the word to the script, which must leave it unexpanded too.
+        s.run("bindkey '^I' complete-word")
+        expect_literal('bexil add -t "$(touch PWNED)"', ["add", "-t", "$(touch PWNED)"])
+        expect_literal('bexil add -t "$(touch PWNED)', ["add", "-t", "$(touch PWNED)"])
+        expect_literal("bexil add -t `touch PWNED`", ["add", "-t", "`touch PWNED`"])
+        expect_literal("bexil add --title=$(touch PWNED)", ["add", "--title=$(touch PWNED)"])
+        expect_literal("bexil add -t $((6*7))", ["add", "-t", "$((6*7))"])
+        # Nothing matches here, so the file fallback sees the word as well.
+        expect_literal("bexil list $(touch PWNED)", ["list", "$(touch PWNED)"])
+        expect_literal("bexil list `touch PWNED`", ["list", "`touch PWNED`"])
+
+
+def group_directives(bexil):
+    """Every directive bit and entry form, from a stand-in program."""
+    with Session(script(bexil), bexil, wrapper=STUB_PROGRAM) as s:
+        for name in ("zz-notes.txt", "plan.md", "run.log"):
+            open(os.path.join(s.cwd, name), "w").close()
+        os.makedirs(os.path.join(s.cwd, "sub", "inner"))
+        answer = os.path.join(s.home, "answer")
+        cases = [
+            # (answer, typed, keys, line, shown, hidden)
+            ("alpha\n:0\n", "bexil x al", ["Tab"], "bexil x alpha ", [], []),
+            ("alpha\n:1\n", "bexil x ", ["Tab"], "bexil x ", [], [r"alpha", r"notes"]),
+            ("alpha\n:2\n", "bexil x al", ["Tab"], "bexil x alpha", [], []),
+            # Nothing matched: files unless NoFileComp.
+            ("alpha\n:0\n", "bexil x zz", ["Tab"], "bexil x zz-notes.txt ", [], []),
+            ("alpha\n:4\n", "bexil x zz", ["Tab"], "bexil x zz", [], []),
+            ("", "bexil x zz", ["Tab"], "bexil x zz-notes.txt ", [], []),
+            ("txt\nlog\n:8\n", "bexil x ", ["Tab"], "bexil x ",
+             [r"zz-notes\.txt", r"run\.log"], [r"plan\.md"]),
+            (":16\n", "bexil x ", ["Tab"], "bexil x sub/", [], []),
+            ("sub\n:16\n", "bexil x ", ["Tab"], "bexil x inner/", [], []),
+            ("zeta\nalpha\nmid\n:36\n", "bexil x ", ["Tab"], "bexil x ", [r"^zeta\s+alpha\s+mid$"], []),
+            ("zeta\nalpha\nmid\n:4\n", "bexil x ", ["Tab"], "bexil x ", [r"^alpha\s+mid\s+zeta$"], []),
+            # A flag written with "=": the values come back with it.
+            ("red\tthe colour red\ngreen\tthe colour green\n:4\n", "bexil x --colour=", ["Tab"],
+             "bexil x --colour=", [r"^--colour=green\s+-- the colour green$",
+                                   r"^--colour=red\s+-- the colour red$"], []),
+            ("red\tthe colour red\n:4\n", "bexil x --colour=r", ["Tab"], "bexil x --colour=red ", [], []),
+            # Colons inside names are not description separators.
+            ("a:b\tfirst\na:c\tsecond\n:4\n", "bexil x a", ["Tab", "Tab"], "bexil x a:",
+             [r"^a:b\s+-- first$", r"^a:c\s+-- second$"], []),
+            ("a:b\tfirst\n:4\n", "bexil x a", ["Tab"], "bexil x a:b ", [], []),
+            # Active help: messages, then "--" before the choices.
+            ("_activeHelp_ Pick a colour (100%)\nred\ngreen\n:4\n", "bexil x ", ["Tab"], "bexil x ",
+             [r"Pick a colour \(100%\)\n--\n(.*\n)?green\s+red"], [r"_activeHelp_"]),
+            ("_activeHelp_ Nothing to offer\n:4\n", "bexil x ", ["Tab"], "bexil x ",
+             [r"^Nothing to offer$"], [r"^--$"]),
+        ]
+        for text, typed, keys, line, shown, hidden in cases:
+            with open(answer, "w") as f:
+                f.write(text)
+            try:
+                check_case(s, typed, keys, line, shown, hidden)
+            except Failure as e:
+                raise Failure("with the answer %r: %s" % (text, e))
+
+
+GROUPS = {
+    "commands": group_commands,
+    "no_descriptions": group_no_descriptions,
+    "autoload": group_autoload,
+    "words": group_words,
+    "pwned": group_pwned,
+    "directives": group_directives,
+}
+
+
+def main(argv):
+    if len(argv) != 3 or argv[2] not in GROUPS:
+        print("usage: %s BEXIL {%s}" % (argv[0], ",".join(GROUPS)), file=sys.stderr)
+        return 2
+    missing = missing_tools()
+    if missing:
+        print("%s not installed: skipping" % " and ".join(missing))
+        return SKIP
+    try:
+        GROUPS[argv[2]](os.path.abspath(argv[1]))
+    except Failure as e:
+        print("FAIL:", e)
+        return 1
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
