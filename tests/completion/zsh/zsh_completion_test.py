@@ -47,8 +47,10 @@ COMMAND_LIST = [
 def script(bexil, *flags):
     """The script `bexil completion zsh FLAGS...` prints, run in a HOME of its own."""
     with tempfile.TemporaryDirectory(prefix="bexil-zsh-home-") as home:
-        return subprocess.run([bexil, "completion", "zsh", *flags], check=True, text=True,
-                              stdout=subprocess.PIPE, env={"HOME": home}).stdout
+        done = subprocess.run([bexil, "completion", "zsh", *flags], text=True,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, env={"HOME": home})
+    check(done.returncode == 0, "`completion zsh` failed: " + done.stderr)
+    return done.stdout
 
 
 def check(condition, what, screen=None):

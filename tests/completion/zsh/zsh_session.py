@@ -91,9 +91,13 @@ class Session:
             "BEXIL_ARGV_LOG": self.argv_log,
         }
         command = ["env", "-i"] + ["%s=%s" % kv for kv in shell_env.items()] + ["zsh", "-d", "-i"]
-        self._tmux("-f", "/dev/null", "new-session", "-d", "-x", "160", "-y", "50",
-                   "-c", self.cwd, " ".join(_shell_quote(w) for w in command))
-        self._wait(lambda: self.screen() == PROMPT.rstrip(), "the first prompt")
+        try:
+            self._tmux("-f", "/dev/null", "new-session", "-d", "-x", "160", "-y", "50",
+                       "-c", self.cwd, " ".join(_shell_quote(w) for w in command))
+            self._wait(lambda: self.screen() == PROMPT.rstrip(), "the first prompt")
+        except Failure:
+            self.close()
+            raise
 
     def close(self):
         subprocess.run(["tmux", "-S", self.socket, "kill-server"],
