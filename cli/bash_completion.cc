@@ -1,8 +1,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/completion.h"
 #include "cli/completion_scripts.h"
+#include "cli/script_template.h"
 
 namespace cli {
 namespace {
@@ -11,15 +11,15 @@ namespace {
 // program and on the directive bits. Every word the user typed is de-quoted
 // by the script's own loop and passed as a separate argument: nothing typed
 // is ever evaluated, so $(...), backquotes and $((...)) stay plain text.
-constexpr std::string_view kTemplate = R"BASHSCRIPT(# bash completion for @HEADER@ -*- shell-script -*-
+constexpr std::string_view kTemplate = R"BASHSCRIPT(# bash completion for @HEADER_NAME@ -*- shell-script -*-
 #
 # Load it into the running shell with
-#     source <(@PROG@ completion bash)
+#     source <(@PROGRAM@ completion bash)
 # or save it in a directory that the bash-completion package reads.
 #
-# All knowledge of commands and flags stays in @PROG@. At every TAB this
+# All knowledge of commands and flags stays in @PROGRAM@. At every TAB this
 # script runs
-#     @PROG@ @REQUEST@ WORD... CURRENT
+#     @PROGRAM@ @REQUEST@ WORD... CURRENT
 # and the program prints one candidate per line ("word" or
 # "word<TAB>description"), then a last line ":N" whose bits tell how to
 # treat the candidates.
@@ -28,19 +28,19 @@ constexpr std::string_view kTemplate = R"BASHSCRIPT(# bash completion for @HEADE
 # hand, and handed over as an argument of its own, so $(...), `...`,
 # $((...)), ${...} and globs reach the program as plain text and run nothing.
 
-# __@PROG@_debug TEXT...: append a line to $BASH_COMP_DEBUG_FILE, when set.
-__@PROG@_debug()
+# __@PROGRAM@_debug TEXT...: append a line to $BASH_COMP_DEBUG_FILE, when set.
+__@PROGRAM@_debug()
 {
     if [[ -n ${BASH_COMP_DEBUG_FILE-} ]]; then
         printf '%s\n' "$*" >>"$BASH_COMP_DEBUG_FILE"
     fi
 }
 
-# __@PROG@_dequote WORD VAR: store in VAR the word as the shell would hand it
+# __@PROGRAM@_dequote WORD VAR: store in VAR the word as the shell would hand it
 # to a program, quotes and backslashes removed, but with no expansion at all:
 # only a leading unquoted "~" becomes $HOME. A quote left open (the word
 # being typed) runs to the end of the word.
-__@PROG@_dequote()
+__@PROGRAM@_dequote()
 {
     local in=$1 out= quote= ansi= ch next i
     if [[ $in != *[\\\'\"\$~]* ]]; then
@@ -121,13 +121,13 @@ __@PROG@_dequote()
     printf -v "$2" %s "$out"
 }
 
-# __@PROG@_split_words: without the bash-completion package, set the
+# __@PROGRAM@_split_words: without the bash-completion package, set the
 # caller's `words`, `cword` and `cur` as its `_get_comp_words_by_ref -n =:`
 # would. Bash breaks "--flag=value" and "a:b" at "=" and ":" (both are in
 # COMP_WORDBREAKS); glue those pieces back onto their neighbours unless a
 # blank stands between them, never onto the program name, and cut the
 # cursor's word at the cursor.
-__@PROG@_split_words()
+__@PROGRAM@_split_words()
 {
     local rest=$COMP_LINE seps= tok gap i j=-1 offset=0 sep prevsep=0
     local -a starts=()
@@ -164,30 +164,30 @@ __@PROG@_split_words()
     fi
 }
 
-# __@PROG@_at_least_bash_4_4: succeeds on bash 4.4 and later.
-__@PROG@_at_least_bash_4_4()
+# __@PROGRAM@_at_least_bash_4_4: succeeds on bash 4.4 and later.
+__@PROGRAM@_at_least_bash_4_4()
 {
     ((BASH_VERSINFO[0] > 4 || (BASH_VERSINFO[0] == 4 && BASH_VERSINFO[1] >= 4)))
 }
 
-# __@PROG@_show_messages: print the caller's active-help `messages` above
+# __@PROGRAM@_show_messages: print the caller's active-help `messages` above
 # the prompt, then the prompt and the command line again, since readline
 # does not know that anything was written.
-__@PROG@_show_messages()
+__@PROGRAM@_show_messages()
 {
     local prompt= i
     printf '\n' >&2
     printf '%s\n' "${messages[@]}" >&2
-    __@PROG@_at_least_bash_4_4 && prompt=${PS1@P}
+    __@PROGRAM@_at_least_bash_4_4 && prompt=${PS1@P}
     printf '%s%s' "$prompt" "$COMP_LINE" >&2
     # Back to the cursor's place within the line.
     i=$((${#COMP_LINE} - COMP_POINT))
     while ((i-- > 0)); do printf '\b' >&2; done
 }
 
-# __@PROG@_filter_files EXTS: complete file names in `cur` that end in "."
+# __@PROGRAM@_filter_files EXTS: complete file names in `cur` that end in "."
 # and one of the "|"-separated EXTS, and directories to walk into.
-__@PROG@_filter_files()
+__@PROGRAM@_filter_files()
 {
     if declare -F _filedir >/dev/null; then
         _filedir "$1"
@@ -201,12 +201,12 @@ __@PROG@_filter_files()
         compgen -f -X "!*.@($1)" -- "$cur"
         compgen -d -- "$cur"
     )
-    __@PROG@_compopt -o filenames
+    __@PROGRAM@_compopt -o filenames
 }
 
-# __@PROG@_filter_dirs [DIR]: complete directory names in `cur`, inside DIR
+# __@PROGRAM@_filter_dirs [DIR]: complete directory names in `cur`, inside DIR
 # when one is given.
-__@PROG@_filter_dirs()
+__@PROGRAM@_filter_dirs()
 {
     if [[ -z $1 ]] && declare -F _filedir >/dev/null; then
         _filedir -d
@@ -227,13 +227,13 @@ __@PROG@_filter_dirs()
             compgen -d -- "$cur"
         fi
     )
-    __@PROG@_compopt -o filenames
+    __@PROGRAM@_compopt -o filenames
 }
 
-# __@PROG@_describe: fill COMPREPLY from the caller's `names` and `descs`
+# __@PROGRAM@_describe: fill COMPREPLY from the caller's `names` and `descs`
 # for a listing: each name padded to the longest, two blanks and the
 # description in parentheses, cut to the terminal width.
-__@PROG@_describe()
+__@PROGRAM@_describe()
 {
     local i width=0 entry pad max=${COLUMNS:-0}
     [[ $max =~ ^[0-9]+$ ]] || max=0
@@ -253,13 +253,13 @@ __@PROG@_describe()
     done
 }
 
-# __@PROG@_answer ANSWER: turn the program's answer into COMPREPLY and
+# __@PROGRAM@_answer ANSWER: turn the program's answer into COMPREPLY and
 # completion options. Uses the caller's `cur` (raw) and `typed` (de-quoted).
-__@PROG@_answer()
+__@PROGRAM@_answer()
 {
     # The directive bits.
-    local error=@ERROR@ nospace=@NOSPACE@ nofile=@NOFILE@ fileext=@FILEEXT@
-    local dirs=@DIRS@ keeporder=@KEEPORDER@
+    local error=@ERROR@ nospace=@NO_SPACE@ nofile=@NO_FILE_COMP@ fileext=@FILTER_FILE_EXT@
+    local dirs=@FILTER_DIRS@ keeporder=@KEEP_ORDER@
 
     # The last line is ":N"; the others are candidates or active-help
     # messages for the user.
@@ -276,29 +276,29 @@ __@PROG@_answer()
     while IFS= read -r line; do
         case $line in
         '') ;;
-        '@HELP@'*) messages+=("${line#@HELP@}") ;;
+        '@ACTIVE_HELP_MARKER@'*) messages+=("${line#@ACTIVE_HELP_MARKER@}") ;;
         *) candidates+=("$line") ;;
         esac
     done <<<"$body"
-    __@PROG@_debug "directive: $directive, candidates: ${#candidates[@]}, messages: ${#messages[@]}"
+    __@PROGRAM@_debug "directive: $directive, candidates: ${#candidates[@]}, messages: ${#messages[@]}"
 
     # Messages come on a listing TAB (the second one, or at once when readline
     # lists or cycles through the matches straight away).
     if ((${#messages[@]})); then
         case ${COMP_TYPE-} in
-        63 | 33 | 64 | 37) __@PROG@_show_messages ;;
+        63 | 33 | 64 | 37) __@PROGRAM@_show_messages ;;
         esac
     fi
 
     if ((directive & error)); then
-        __@PROG@_debug "the program reported an error: completing nothing"
-        __@PROG@_compopt +o default
+        __@PROGRAM@_debug "the program reported an error: completing nothing"
+        __@PROGRAM@_compopt +o default
         return
     fi
-    ((directive & nospace)) && __@PROG@_compopt -o nospace
-    ((directive & nofile)) && __@PROG@_compopt +o default
-    if ((directive & keeporder)) && __@PROG@_at_least_bash_4_4; then
-        __@PROG@_compopt -o nosort
+    ((directive & nospace)) && __@PROGRAM@_compopt -o nospace
+    ((directive & nofile)) && __@PROGRAM@_compopt +o default
+    if ((directive & keeporder)) && __@PROGRAM@_at_least_bash_4_4; then
+        __@PROGRAM@_compopt -o nosort
     fi
 
     # After "-x=" or "--flag=", readline replaces only what follows the "=",
@@ -316,11 +316,11 @@ __@PROG@_answer()
         if ((directive & fileext)); then
             local exts=
             ((${#names[@]})) && printf -v exts '%s|' "${names[@]}"
-            __@PROG@_debug "files with the extensions: ${exts%|}"
-            __@PROG@_filter_files "${exts%|}"
+            __@PROGRAM@_debug "files with the extensions: ${exts%|}"
+            __@PROGRAM@_filter_files "${exts%|}"
         else
-            __@PROG@_debug "directories in: ${names[0]-.}"
-            __@PROG@_filter_dirs "${names[0]-}"
+            __@PROGRAM@_debug "directories in: ${names[0]-.}"
+            __@PROGRAM@_filter_dirs "${names[0]-}"
         fi
         return
     fi
@@ -345,7 +345,7 @@ __@PROG@_answer()
         names[i]=${names[i]#"$lead"}
     done
 
-    __@PROG@_debug "matches: ${names[*]}"
+    __@PROGRAM@_debug "matches: ${names[*]}"
     if ((${#names[@]} == 1)); then
         COMPREPLY=("${names[0]}")
     elif ((${#names[@]} > 1)); then
@@ -354,34 +354,34 @@ __@PROG@_answer()
         if [[ ${COMP_TYPE-} == 37 ]]; then
             COMPREPLY=("${names[@]}")
         else
-            __@PROG@_describe
+            __@PROGRAM@_describe
         fi
     fi
 }
 
-# __start_@PROG@: the completion function registered for @PROG@.
-__start_@PROG@()
+# __start_@PROGRAM@: the completion function registered for @PROGRAM@.
+__start_@PROGRAM@()
 {
     local cur prev words cword
     COMPREPLY=()
     if declare -F _get_comp_words_by_ref >/dev/null; then
         _get_comp_words_by_ref -n =: cur prev words cword
     else
-        __@PROG@_split_words
+        __@PROGRAM@_split_words
     fi
-    __@PROG@_debug
-    __@PROG@_debug "========= completing: $COMP_LINE"
-    __@PROG@_debug "cur: $cur, cword: $cword, words: ${words[*]}"
+    __@PROGRAM@_debug
+    __@PROGRAM@_debug "========= completing: $COMP_LINE"
+    __@PROGRAM@_debug "cur: $cur, cword: $cword, words: ${words[*]}"
 
     # The program as the user typed its name; an alias is replaced by its
     # words, split at blanks and de-quoted, never evaluated.
     local -a request=() aliased=()
     local word i
-    __@PROG@_dequote "${words[0]}" word
+    __@PROGRAM@_dequote "${words[0]}" word
     if ((BASH_VERSINFO[0] >= 4)) && [[ -n $word && -n ${BASH_ALIASES[$word]-} ]]; then
         IFS=$' \t\n' read -r -a aliased <<<"${BASH_ALIASES[$word]}"
         for word in "${aliased[@]}"; do
-            __@PROG@_dequote "$word" word
+            __@PROGRAM@_dequote "$word" word
             request+=("$word")
         done
     else
@@ -392,66 +392,45 @@ __start_@PROG@()
     # cursor: an empty argument right after a blank.
     request+=(@REQUEST@)
     for ((i = 1; i < cword; i++)); do
-        __@PROG@_dequote "${words[i]}" word
+        __@PROGRAM@_dequote "${words[i]}" word
         request+=("$word")
     done
     local typed
-    __@PROG@_dequote "$cur" typed
+    __@PROGRAM@_dequote "$cur" typed
     request+=("$typed")
     if [[ -n ${BASH_COMP_DEBUG_FILE-} ]]; then
         printf -v word ' %q' "${request[@]}"
-        __@PROG@_debug "request:$word"
+        __@PROGRAM@_debug "request:$word"
     fi
 
     local answer
     answer=$("${request[@]}" 2>/dev/null </dev/null)
-    __@PROG@_answer "$answer"
+    __@PROGRAM@_answer "$answer"
 }
 
-# __@PROG@_compopt OPTION...: change the options of the completion under
+# __@PROGRAM@_compopt OPTION...: change the options of the completion under
 # way. Before bash 4 there is no compopt: no blank can then be held back for
 # a single match, so none is ever added.
 if [[ $'\n'$(type -a -t compopt 2>/dev/null)$'\n' == *$'\n'builtin$'\n'* ]]; then
-    __@PROG@_compopt()
+    __@PROGRAM@_compopt()
     {
         compopt "$@" 2>/dev/null
     }
-    complete -o default -F __start_@PROG@ @PROG@
+    complete -o default -F __start_@PROGRAM@ @PROGRAM@
 else
-    __@PROG@_compopt()
+    __@PROGRAM@_compopt()
     {
         :
     }
-    complete -o default -o nospace -F __start_@PROG@ @PROG@
+    complete -o default -o nospace -F __start_@PROGRAM@ @PROGRAM@
 fi
 )BASHSCRIPT";
 
 // `text` with every `placeholder` replaced by `value`.
-std::string replaceAll(std::string text, std::string_view placeholder, std::string_view value) {
-  for (std::size_t at = text.find(placeholder); at != std::string::npos;
-       at = text.find(placeholder, at + value.size()))
-    text.replace(at, placeholder.size(), value);
-  return text;
-}
-
 }  // namespace
 
 std::string bashCompletionScript(std::string_view program, bool descriptions) {
-  std::string header(program);
-  if (header.size() < 36) header.resize(36, ' ');
-  std::string script(kTemplate);
-  script = replaceAll(std::move(script), "@HEADER@", header);
-  script = replaceAll(std::move(script), "@PROG@", program);
-  script = replaceAll(std::move(script), "@REQUEST@",
-                      descriptions ? "__complete" : "__completeNoDesc");
-  script = replaceAll(std::move(script), "@HELP@", "_activeHelp_ ");
-  script = replaceAll(std::move(script), "@ERROR@", std::to_string(kDirectiveError));
-  script = replaceAll(std::move(script), "@NOSPACE@", std::to_string(kDirectiveNoSpace));
-  script = replaceAll(std::move(script), "@NOFILE@", std::to_string(kDirectiveNoFileComp));
-  script = replaceAll(std::move(script), "@FILEEXT@", std::to_string(kDirectiveFilterFileExt));
-  script = replaceAll(std::move(script), "@DIRS@", std::to_string(kDirectiveFilterDirs));
-  script = replaceAll(std::move(script), "@KEEPORDER@", std::to_string(kDirectiveKeepOrder));
-  return script;
+  return fillScriptTemplate(kTemplate, program, descriptions);
 }
 
 }  // namespace cli

@@ -16,8 +16,6 @@
 namespace cli {
 namespace {
 
-constexpr std::string_view kActiveHelpMarker = "_activeHelp_ ";
-
 std::string bracketed(const std::vector<std::string>& words) {
   std::string out = "[";
   for (size_t i = 0; i < words.size(); ++i) {

@@ -24,6 +24,9 @@ enum Directive : int {
 // apply to every program built on it.
 inline constexpr std::string_view kLayerEnvPrefix = "CMDLINE";
 
+// Candidates that begin with this are messages for the user, not words.
+inline constexpr std::string_view kActiveHelpMarker = "_activeHelp_ ";
+
 // The `completion` command and its four shell commands, which print the
 // completion scripts. Kept together so the records outlive the invocation.
 struct CompletionCommands {

@@ -1,20 +1,18 @@
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include "cli/completion.h"
 #include "cli/completion_scripts.h"
+#include "cli/script_template.h"
 
 namespace cli {
 namespace {
 
 // The fish script with @NAME@ placeholders for the values that depend on the
 // program: @PROGRAM@ (as registered and run), @ID@ (the name as it may appear
-// inside function and variable names), @REQUEST@, @ACTIVE_HELP@ and the
+// inside function and variable names), @REQUEST@, @ACTIVE_HELP_VAR@ and the
 // directive bits. Fish has no private functions, so every helper carries the
 // program's name to stay clear of other programs' completions.
-constexpr std::string_view kTemplate = R"fish_script(@HEADER@
+constexpr std::string_view kTemplate = R"fish_script(# fish completion for @HEADER_NAME@ -*- fish -*-
 #
 # Load it into the running shell with
 #     @PROGRAM@ completion fish | source
@@ -63,7 +61,7 @@ function __@ID@_ask
     # The program runs under the name typed, so a function wrapping it works
     # too, and every word is a single plain argument: nothing the user typed is
     # ever evaluated. Active help is off: fish has nowhere to show it.
-    set -lx @ACTIVE_HELP@ 0
+    set -lx @ACTIVE_HELP_VAR@ 0
     set -l answer ($words[1] @REQUEST@ $words[2..-1] "$current" 2>/dev/null)
 
     # The last line carries the directive; without a number there it is 0.
@@ -156,47 +154,10 @@ complete -c @PROGRAM@ -n '__@ID@_ready; and not __@ID@_keep_order' -f -a '$__@ID
 complete -c @PROGRAM@ -n '__@ID@_ready; and __@ID@_keep_order' -f -k -a '$__@ID@_comp_candidates'
 )fish_script";
 
-// `text` with every "-" and ":" made "_", fit for fish function and variable
-// names.
-std::string identifierSafe(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c == '-' || c == ':') c = '_';
-  return out;
-}
-
-// `text` with each placeholder replaced by its value.
-std::string fill(std::string_view text,
-                 const std::vector<std::pair<std::string_view, std::string>>& values) {
-  std::string out(text);
-  for (const auto& [placeholder, value] : values) {
-    for (size_t at = out.find(placeholder); at != std::string::npos;
-         at = out.find(placeholder, at + value.size()))
-      out.replace(at, placeholder.size(), value);
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string fishCompletionScript(std::string_view program, bool descriptions) {
-  std::string header = "# fish completion for " + std::string(program);
-  // The name padded to 36 characters lines up the trailing mode mark.
-  header.append(program.size() < 36 ? 36 - program.size() : 0, ' ');
-  header += " -*- fish -*-";
-  return fill(kTemplate, {
-                             {"@HEADER@", header},
-                             {"@PROGRAM@", std::string(program)},
-                             {"@ID@", identifierSafe(program)},
-                             {"@REQUEST@", descriptions ? "__complete" : "__completeNoDesc"},
-                             {"@ACTIVE_HELP@", envVarName(program, "ACTIVE_HELP")},
-                             {"@ERROR@", std::to_string(kDirectiveError)},
-                             {"@NO_SPACE@", std::to_string(kDirectiveNoSpace)},
-                             {"@NO_FILE_COMP@", std::to_string(kDirectiveNoFileComp)},
-                             {"@FILTER_FILE_EXT@", std::to_string(kDirectiveFilterFileExt)},
-                             {"@FILTER_DIRS@", std::to_string(kDirectiveFilterDirs)},
-                             {"@KEEP_ORDER@", std::to_string(kDirectiveKeepOrder)},
-                         });
+  return fillScriptTemplate(kTemplate, program, descriptions);
 }
 
 }  // namespace cli

@@ -1,20 +1,18 @@
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include "cli/completion.h"
 #include "cli/completion_scripts.h"
+#include "cli/script_template.h"
 
 namespace cli {
 namespace {
 
 // The PowerShell script with @NAME@ placeholders for the values that depend
 // on the program: @PROGRAM@ (as registered), @ID@ (the name as it may appear
-// inside function and variable names), @REQUEST@, @ACTIVE_HELP@ and the
+// inside function and variable names), @REQUEST@, @ACTIVE_HELP_VAR@ and the
 // directive bits. The typed words travel to the program as an array of plain
 // strings; no part of the command line is ever handed to the parser or run.
-constexpr std::string_view kTemplate = R"ps_script(@HEADER@
+constexpr std::string_view kTemplate = R"ps_script(# powershell completion for @HEADER_NAME@ -*- powershell -*-
 #
 # Load it into the running session with
 #     @PROGRAM@ completion powershell | Out-String | Invoke-Expression
@@ -128,15 +126,15 @@ function __@ID@_quote {
     }
 
     # Active help has no place in PowerShell's completion lists.
-    $SavedActiveHelp = $env:@ACTIVE_HELP@
-    $env:@ACTIVE_HELP@ = 0
+    $SavedActiveHelp = $env:@ACTIVE_HELP_VAR@
+    $env:@ACTIVE_HELP_VAR@ = 0
     try {
         # Each element of the array is one argument of the program, taken as
         # it is: no word goes through the parser again.
         $Answer = @(& $Program @RequestArguments 2>$null)
     }
     finally {
-        $env:@ACTIVE_HELP@ = $SavedActiveHelp
+        $env:@ACTIVE_HELP_VAR@ = $SavedActiveHelp
     }
 
     # The last line carries the directive; without a number there it is 0.
@@ -234,47 +232,10 @@ function __@ID@_quote {
 Register-ArgumentCompleter -CommandName '@PROGRAM@' -ScriptBlock ${__@ID@CompleterBlock} -Native
 )ps_script";
 
-// `text` with every "-" and ":" made "_", fit for PowerShell function and
-// variable names.
-std::string identifierSafe(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c == '-' || c == ':') c = '_';
-  return out;
-}
-
-// `text` with each placeholder replaced by its value.
-std::string fill(std::string_view text,
-                 const std::vector<std::pair<std::string_view, std::string>>& values) {
-  std::string out(text);
-  for (const auto& [placeholder, value] : values) {
-    for (size_t at = out.find(placeholder); at != std::string::npos;
-         at = out.find(placeholder, at + value.size()))
-      out.replace(at, placeholder.size(), value);
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string powershellCompletionScript(std::string_view program, bool descriptions) {
-  std::string header = "# powershell completion for " + std::string(program);
-  // The name padded to 36 characters lines up the trailing mode mark.
-  header.append(program.size() < 36 ? 36 - program.size() : 0, ' ');
-  header += " -*- powershell -*-";
-  return fill(kTemplate, {
-                             {"@HEADER@", header},
-                             {"@PROGRAM@", std::string(program)},
-                             {"@ID@", identifierSafe(program)},
-                             {"@REQUEST@", descriptions ? "__complete" : "__completeNoDesc"},
-                             {"@ACTIVE_HELP@", envVarName(program, "ACTIVE_HELP")},
-                             {"@ERROR@", std::to_string(kDirectiveError)},
-                             {"@NO_SPACE@", std::to_string(kDirectiveNoSpace)},
-                             {"@NO_FILE_COMP@", std::to_string(kDirectiveNoFileComp)},
-                             {"@FILTER_FILE_EXT@", std::to_string(kDirectiveFilterFileExt)},
-                             {"@FILTER_DIRS@", std::to_string(kDirectiveFilterDirs)},
-                             {"@KEEP_ORDER@", std::to_string(kDirectiveKeepOrder)},
-                         });
+  return fillScriptTemplate(kTemplate, program, descriptions);
 }
 
 }  // namespace cli

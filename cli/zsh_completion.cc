@@ -1,19 +1,11 @@
-#include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 
-#include "cli/completion.h"
 #include "cli/completion_scripts.h"
+#include "cli/script_template.h"
 
 namespace cli {
 namespace {
-
-// Begins an answer line that is a message for the user, not a word.
-constexpr std::string_view kActiveHelpMarker = "_activeHelp_ ";
-
-// Width the program name is padded to in the script's header comment.
-constexpr std::size_t kHeaderNameWidth = 36;
 
 // The script, with @...@ placeholders for the program's values. It never
 // evaluates the command line: the words are de-quoted with (Q) and passed to
@@ -21,7 +13,7 @@ constexpr std::size_t kHeaderNameWidth = 36;
 constexpr std::string_view kTemplate = R"__zsh__(#compdef @PROGRAM@
 compdef _@PROGRAM@ @PROGRAM@
 
-@HEADER@
+# zsh completion for @HEADER_NAME@ -*- shell-script -*-
 #
 # @PROGRAM@ works out its own completions: at each TAB this script runs
 # `@PROGRAM@ @REQUEST@ <words...>` with the words typed so far and hands the
@@ -41,12 +33,12 @@ __@PROGRAM@_debug()
 
 _@PROGRAM@()
 {
-    local shellCompDirectiveError=@DIRECTIVE_ERROR@
-    local shellCompDirectiveNoSpace=@DIRECTIVE_NO_SPACE@
-    local shellCompDirectiveNoFileComp=@DIRECTIVE_NO_FILE_COMP@
-    local shellCompDirectiveFilterFileExt=@DIRECTIVE_FILTER_FILE_EXT@
-    local shellCompDirectiveFilterDirs=@DIRECTIVE_FILTER_DIRS@
-    local shellCompDirectiveKeepOrder=@DIRECTIVE_KEEP_ORDER@
+    local shellCompDirectiveError=@ERROR@
+    local shellCompDirectiveNoSpace=@NO_SPACE@
+    local shellCompDirectiveNoFileComp=@NO_FILE_COMP@
+    local shellCompDirectiveFilterFileExt=@FILTER_FILE_EXT@
+    local shellCompDirectiveFilterDirs=@FILTER_DIRS@
+    local shellCompDirectiveKeepOrder=@KEEP_ORDER@
     local activeHelpMarker="@ACTIVE_HELP_MARKER@"
 
     local out directive=0 flagPrefix="" line word closed closer message
@@ -185,42 +177,10 @@ if [[ ${funcstack[1]} == "_@PROGRAM@" ]]; then
 fi
 )__zsh__";
 
-// `text` with every occurrence of `placeholder` replaced by `value`.
-std::string replaceAll(std::string text, std::string_view placeholder, std::string_view value) {
-  for (std::size_t at = text.find(placeholder); at != std::string::npos;
-       at = text.find(placeholder, at + value.size()))
-    text.replace(at, placeholder.size(), value);
-  return text;
-}
-
-// The first line of the script's comment: the program named in a column of
-// its own, then the editor's mode line.
-std::string headerLine(std::string_view program) {
-  std::string name(program);
-  if (name.size() < kHeaderNameWidth) name.append(kHeaderNameWidth - name.size(), ' ');
-  return "# zsh completion for " + name + " -*- shell-script -*-";
-}
-
 }  // namespace
 
 std::string zshCompletionScript(std::string_view program, bool descriptions) {
-  std::string script(kTemplate);
-  script = replaceAll(std::move(script), "@HEADER@", headerLine(program));
-  script = replaceAll(std::move(script), "@REQUEST@",
-                      descriptions ? "__complete" : "__completeNoDesc");
-  script = replaceAll(std::move(script), "@ACTIVE_HELP_MARKER@", kActiveHelpMarker);
-  script = replaceAll(std::move(script), "@DIRECTIVE_ERROR@", std::to_string(kDirectiveError));
-  script = replaceAll(std::move(script), "@DIRECTIVE_NO_SPACE@",
-                      std::to_string(kDirectiveNoSpace));
-  script = replaceAll(std::move(script), "@DIRECTIVE_NO_FILE_COMP@",
-                      std::to_string(kDirectiveNoFileComp));
-  script = replaceAll(std::move(script), "@DIRECTIVE_FILTER_FILE_EXT@",
-                      std::to_string(kDirectiveFilterFileExt));
-  script = replaceAll(std::move(script), "@DIRECTIVE_FILTER_DIRS@",
-                      std::to_string(kDirectiveFilterDirs));
-  script = replaceAll(std::move(script), "@DIRECTIVE_KEEP_ORDER@",
-                      std::to_string(kDirectiveKeepOrder));
-  return replaceAll(std::move(script), "@PROGRAM@", program);
+  return fillScriptTemplate(kTemplate, program, descriptions);
 }
 
 }  // namespace cli
