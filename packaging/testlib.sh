@@ -1,0 +1,45 @@
+# shellcheck shell=bash
+# Helpers shared by the packaging checks; sourced, not run.
+# Exit statuses follow CTest's convention: 0 passed, 1 failed, 77 skipped.
+
+# Sorting and matching the same everywhere.
+export LC_ALL=C
+
+# fail MESSAGE...: report a failed check and stop.
+fail() {
+  printf 'FAIL: %s\n' "$*" >&2
+  exit 1
+}
+
+# skip MESSAGE...: report why the check can't run here and stop.
+skip() {
+  printf 'SKIPPED: %s\n' "$*" >&2
+  exit 77
+}
+
+# need_tool TOOL WHY: skip unless TOOL is on PATH.
+need_tool() {
+  command -v "$1" >/dev/null 2>&1 || skip "$1 is not installed ($2)"
+}
+
+# expect_same_lines WHAT EXPECTED ACTUAL: fail, showing both, unless the
+# two newline-separated lists are equal.
+expect_same_lines() {
+  [ "$2" = "$3" ] && return 0
+  printf 'expected %s:\n%s\nactual %s:\n%s\n' "$1" "$2" "$1" "$3" >&2
+  fail "$1 differ"
+}
+
+# expect_contains WHAT TEXT WORD...: fail unless every WORD is one of the
+# lines of TEXT.
+expect_contains() {
+  local what=$1 text=$2 word
+  shift 2
+  for word in "$@"; do
+    grep -qxF -- "$word" <<<"$text" || fail "$what lacks '$word'; got:"$'\n'"$text"
+  done
+}
+
+# The commands that completing "bexil " must offer.
+# shellcheck disable=SC2034 # used by the scripts that source this file
+BEXIL_COMMANDS=(add complete completion help list remove)
