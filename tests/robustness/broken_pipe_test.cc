@@ -1,0 +1,65 @@
+// `bexil list | head -n 1` on a long list: the reader goes away after one
+// line, and bexil must end quietly: no message, no core dump (being ended
+// by SIGPIPE is how a program leaves a pipeline early).
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/robustness/database.h"
+#include "tests/robustness/process.h"
+#include "tests/support/run.h"
+
+namespace {
+
+class BrokenPipe : public testing::Test {
+ protected:
+  // Far more to-dos than a pipe holds, so the listing is still being
+  // written when the reader leaves.
+  void SetUp() override {
+    ASSERT_EQ(robustness::runBexil({"list"}, home_.path()).status, 0);
+    std::vector<robustness::StoredTodo> todos;
+    for (int i = 0; i < 20000; ++i)
+      todos.push_back({0, "todo " + std::to_string(i), std::string(100, 'd'), i % 3 == 0});
+    ASSERT_EQ(robustness::insertTodos(home_.path() + "/.bexil/todos.db", todos), "");
+  }
+
+  testing_support::TempDir home_;
+};
+
+TEST_F(BrokenPipe, ReaderLeavingAfterOneLineEndsTheListingQuietly) {
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  robustness::Capture err;
+  const pid_t list = robustness::spawnBexil({"list"}, home_.path(), ends[1], err.fd());
+  close(ends[1]);
+  ASSERT_GT(list, 0);
+  char byte = 0;
+  std::string line;
+  while (read(ends[0], &byte, 1) == 1 && byte != '\n') line += byte;
+  EXPECT_EQ(line, "");  // the listing opens with an empty line
+  close(ends[0]);
+  const int raw = robustness::waitRaw(list);
+  EXPECT_FALSE(WIFSIGNALED(raw) && WCOREDUMP(raw)) << "core dumped";
+  const int status = robustness::exitStatus(raw);
+  EXPECT_TRUE(status == 0 || status == 128 + SIGPIPE) << "status " << status;
+  EXPECT_EQ(err.contents(), "");
+}
+
+TEST_F(BrokenPipe, PipelineIntoHeadInAShell) {
+  testing_support::RunOptions shell;
+  shell.binary = "/bin/sh";
+  shell.env = {"HOME=" + home_.path()};
+  const testing_support::RunResult run = testing_support::runBexil(
+      {"-c", "\"$1\" list | head -n 1", "sh", testing_support::bexilBinary()}, shell);
+  EXPECT_EQ(run.out, "\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+}  // namespace

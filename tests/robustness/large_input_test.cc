@@ -1,0 +1,87 @@
+// Large titles and descriptions are stored and listed back whole, byte for
+// byte. Linux hands a program at most 128 KiB in one argument, so the
+// largest to-do that can come through the real command line is added by
+// the binary, and a 1 MiB one by the same start-up and command line run
+// in a forked process.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cli/execute.h"
+#include "cmd/bexil/startup.h"
+#include "tests/robustness/process.h"
+#include "tests/support/run.h"
+
+namespace {
+
+constexpr const char* kAdded = "Todo added successfully!\n";
+// The kernel's limit for one argument, its terminating NUL included.
+constexpr size_t kLargestArgument = 128 * 1024 - 1;
+
+// `size` bytes running through every byte value but NUL (which no argument
+// can hold), so that newlines, percent signs, quotes, invalid UTF-8 and
+// control characters all come through.
+std::string varied(size_t size, unsigned seed) {
+  std::string text(size, ' ');
+  for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>(1 + (i * 7 + seed) % 255);
+  return text;
+}
+
+std::string listingOfOne(const std::string& title, const std::string& description) {
+  return "\nPending Todos:\n-------------\n[1] " + title + "\n    " + description +
+         "\n\nCompleted Todos:\n---------------\nNo completed todos!\n";
+}
+
+// What main does, in a forked process, with arguments that no exec could
+// carry: start-up from HOME, then the command line over `args`.
+robustness::Outcome runInProcess(const std::string& home, const std::vector<std::string>& args) {
+  robustness::Capture out;
+  robustness::Capture err;
+  robustness::Outcome outcome;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out.fd(), STDOUT_FILENO);
+    dup2(err.fd(), STDERR_FILENO);
+    setenv("HOME", home.c_str(), 1);
+    CommandTree tree;
+    startUp(tree);
+    _exit(cli::executeRoot(tree.rootCmd, args).ok() ? 0 : 1);
+  }
+  outcome.status = robustness::exitStatus(robustness::waitRaw(pid));
+  outcome.out = out.contents();
+  outcome.err = err.contents();
+  return outcome;
+}
+
+TEST(LargeInput, LargestArgumentsThroughTheCommandLine) {
+  testing_support::TempDir home;
+  const std::string title = varied(kLargestArgument, 1);
+  const std::string description = varied(kLargestArgument, 2);
+  const robustness::Outcome add =
+      robustness::runBexil({"add", "-t", title, "-d", description}, home.path());
+  EXPECT_EQ(add.err, "");
+  EXPECT_EQ(add.out, kAdded);
+  const robustness::Outcome list = robustness::runBexil({"list"}, home.path());
+  EXPECT_EQ(list.status, 0);
+  EXPECT_TRUE(list.out == listingOfOne(title, description)) << list.out.size() << " bytes listed";
+}
+
+TEST(LargeInput, OneMebibyteTitleAndDescription) {
+  testing_support::TempDir home;
+  const std::string title = varied(1024 * 1024, 3);
+  const std::string description = varied(1024 * 1024, 4);
+  const robustness::Outcome add =
+      runInProcess(home.path(), {"add", "--title", title, "--description=" + description});
+  EXPECT_EQ(add.err, "");
+  EXPECT_EQ(add.out, kAdded);
+  EXPECT_EQ(add.status, 0);
+  const robustness::Outcome list = robustness::runBexil({"list"}, home.path());
+  EXPECT_EQ(list.status, 0);
+  EXPECT_TRUE(list.out == listingOfOne(title, description)) << list.out.size() << " bytes listed";
+}
+
+}  // namespace
