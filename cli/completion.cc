@@ -39,9 +39,9 @@ void makeShellCommand(Command& shell, const std::string& name, Handler handler,
 
 }  // namespace
 
-void addCompletionCommands(Command& root, CompletionCommands& c) {
+bool addCompletionCommands(const Command& root, CompletionCommands& c) {
   for (const Command* child : root.children)
-    if (child->isCalled("completion")) return;
+    if (child->isCalled("completion")) return false;
   const std::string p(root.name());
 
   c.completion.use = "completion";
@@ -101,11 +101,11 @@ void addCompletionCommands(Command& root, CompletionCommands& c) {
                    "command\n"
                    "to your powershell profile.\n");
 
-  root.addChild(&c.completion);
   c.completion.addChild(&c.bash);
   c.completion.addChild(&c.zsh);
   c.completion.addChild(&c.fish);
   c.completion.addChild(&c.powershell);
+  return true;
 }
 
 std::string directiveNames(int directive) {

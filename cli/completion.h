@@ -37,9 +37,10 @@ struct CompletionCommands {
   Command powershell;
 };
 
-// Fills `commands` and attaches `completion` to `root`, unless `root` already
-// has a child called "completion".
-void addCompletionCommands(Command& root, CompletionCommands& commands);
+// Fills `commands` for the program `root` unless `root` already has a child
+// called "completion"; returns whether it did. The caller attaches
+// `commands.completion` to the root.
+bool addCompletionCommands(const Command& root, CompletionCommands& commands);
 
 // The hidden request command "__complete" (alias "__completeNoDesc") that
 // the scripts run at each TAB press.

@@ -35,6 +35,26 @@ Status checkRequiredFlags(const Command& command) {
   return Status::Error("required flag(s) \"" + missing + "\" not set");
 }
 
+// Detaches the layer's own commands from the root when an invocation ends,
+// since they live only as long as the invocation does.
+class BuiltInCommands {
+ public:
+  explicit BuiltInCommands(Command& root) : root_(root) {}
+  ~BuiltInCommands() {
+    for (const Command* c : attached_) root_.removeChild(c);
+  }
+  BuiltInCommands(const BuiltInCommands&) = delete;
+  BuiltInCommands& operator=(const BuiltInCommands&) = delete;
+  void attach(Command* child) {
+    root_.addChild(child);
+    attached_.push_back(child);
+  }
+
+ private:
+  Command& root_;
+  std::vector<const Command*> attached_;
+};
+
 }  // namespace
 
 Status runCommand(Command& command, const std::vector<std::string>& args) {
@@ -54,20 +74,20 @@ Status runCommand(Command& command, const std::vector<std::string>& args) {
 }
 
 Status executeRoot(Command& root, const std::vector<std::string>& args) {
+  // Declared before the guard, so they outlive their place in the tree.
   Command help = makeHelpCommand(root);
-  root.addChild(&help);
+  Command request = makeRequestCommand();
+  CompletionCommands completion;
+  BuiltInCommands builtIns(root);
+  builtIns.attach(&help);
 
   // The completion request exists only in the invocations that make one, so
   // it never shows up in help, suggestions or completions.
-  Command request = makeRequestCommand();
-  root.addChild(&request);
+  builtIns.attach(&request);
   Resolution r = findCommand(root, args);
-  if (!r.error.ok() || r.command != &request) {
-    root.removeChild(&request);
-  }
+  if (!r.error.ok() || r.command != &request) root.removeChild(&request);
 
-  CompletionCommands completion;
-  addCompletionCommands(root, completion);
+  if (addCompletionCommands(root, completion)) builtIns.attach(&completion.completion);
   if (r.command != &request) r = findCommand(root, args);
 
   if (!r.error.ok()) {

@@ -139,6 +139,20 @@ TEST(CompletionAnswersTest, DescriptionsCanBeTurnedOff) {
   }
 }
 
+TEST(CompletionAnswersTest, AnInvocationLeavesTheTreeAsItFoundIt) {
+  CommandTree tree;
+  buildCommandTree(tree);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"__complete", ""}, {"help"}, {"completion", "bash", "--help"}}) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(cli::executeRoot(tree.rootCmd, args).ok());
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(tree.rootCmd.children.size(), 4u) << args.front();
+  }
+}
+
 TEST(CompletionAnswersTest, RequestWithoutWordsIsAnError) {
   Answer a = request({});
   EXPECT_FALSE(a.ok);
