@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 namespace testing_support {
@@ -208,6 +209,13 @@ TempDir::~TempDir() {
 RunResult runBexil(const std::vector<std::string>& args, const RunOptions& options) {
   RunResult result;
   std::vector<std::string> argvTexts;
+  // BEXIL_TEST_WRAPPER runs the built bexil under another program, such as
+  // a memory checker: its words go in front of the binary.
+  const char* wrapper = std::getenv("BEXIL_TEST_WRAPPER");
+  if (options.binary.empty() && wrapper != nullptr) {
+    std::istringstream words(wrapper);
+    for (std::string word; words >> word;) argvTexts.push_back(word);
+  }
   argvTexts.push_back(options.binary.empty() ? bexilBinary() : options.binary);
   argvTexts.insert(argvTexts.end(), args.begin(), args.end());
   std::vector<std::string> envTexts = childEnvironment(options.env);
