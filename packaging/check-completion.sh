@@ -71,8 +71,8 @@ complete_line() {
   "$fn" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}" || true
 }
 complete_line "$default" "bexil "
-spec=$(complete -p bexil 2>/dev/null) || { echo "no completion for bexil after loading"; exit 1; }
-fn=$(sed -n 's/.*-F \([^ ]*\).*/\1/p' <<<"$spec")
+registration=$(complete -p bexil 2>/dev/null) || { echo "no completion for bexil after loading"; exit 1; }
+fn=$(sed -n 's/.*-F \([^ ]*\).*/\1/p' <<<"$registration")
 complete_line "$fn" "bexil "
 printf '%s\n' "${COMPREPLY[@]}"
 echo "--"
