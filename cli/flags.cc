@@ -28,14 +28,6 @@ Flag& FlagSet::addInt(std::string name, char shorthand, int64_t* storage, int64_
               .defaultText = std::to_string(defaultValue)});
 }
 
-Flag& FlagSet::addBool(std::string name, char shorthand, bool* storage, bool defaultValue,
-                       std::string usage) {
-  *storage = defaultValue;
-  return add({.name = std::move(name), .shorthand = shorthand, .usage = std::move(usage),
-              .kind = FlagKind::kBool, .boolValue = storage,
-              .defaultText = defaultValue ? "true" : "false"});
-}
-
 Flag& FlagSet::addOwnBool(std::string name, char shorthand, std::string usage) {
   Flag& flag = add({.name = std::move(name), .shorthand = shorthand, .usage = std::move(usage),
                     .kind = FlagKind::kBool, .defaultText = "false"});

@@ -46,11 +46,9 @@ class FlagSet {
                   std::string defaultValue, std::string usage);
   Flag& addInt(std::string name, char shorthand, int64_t* storage, int64_t defaultValue,
                std::string usage);
-  // A boolean flag whose value lives in the flag itself (the help flag).
+  // A boolean flag, false by default, whose value lives in the flag itself
+  // (the help flag, --no-descriptions).
   Flag& addOwnBool(std::string name, char shorthand, std::string usage);
-  // A boolean flag stored in the caller's variable.
-  Flag& addBool(std::string name, char shorthand, bool* storage, bool defaultValue,
-                std::string usage);
 
   // Lookups; nullptr when the set has no such flag.
   Flag* find(std::string_view name);
