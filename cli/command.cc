@@ -57,8 +57,7 @@ bool Command::isAvailable() const {
 
 void Command::addHelpFlag() {
   if (flags.find("help") != nullptr) return;
-  Flag& help = flags.addOwnBool("help", 'h', "help for " + std::string(name()));
-  help.addedByLayer = true;
+  flags.addOwnBool("help", 'h', "help for " + std::string(name()));
 }
 
 bool Command::helpRequested() const {

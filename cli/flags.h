@@ -29,7 +29,6 @@ struct Flag {
   std::string defaultText;             // the value's text form when defined
   bool changed = false;  // set by the first value the command line stores
   bool required = false;  // the command refuses to run unless changed
-  bool addedByLayer = false;  // the automatic help flag
 
   // Boolean flags may stand without a value, which then means "true".
   bool takesNoValue() const { return kind == FlagKind::kBool; }
