@@ -47,8 +47,20 @@ bool anyFlagSet(const Command& command) {
   return false;
 }
 
+// The last character of `text` (which must not be empty): its last byte
+// together with the UTF-8 continuation bytes before it.
+std::string lastCharacter(std::string_view text) {
+  size_t start = text.size() - 1;
+  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  return std::string(text.substr(start));
+}
+
+// A one-character name is a shorthand (which only a one-byte character can
+// be); a longer one a long name.
 const Flag* lookUpFlag(const Command& command, std::string_view name) {
-  return name.size() == 1 ? command.flags.findShorthand(name[0]) : command.flags.find(name);
+  if (name.size() == 1) return command.flags.findShorthand(name[0]);
+  if (lastCharacter(name) == name) return nullptr;
+  return command.flags.find(name);
 }
 
 std::string trimSpace(std::string_view s) {
@@ -157,14 +169,14 @@ Completions completeRequest(Command& root, const std::vector<std::string>& words
     const size_t eq = toComplete.find('=');
     if (toComplete.starts_with('-') && eq != std::string::npos) {
       name = toComplete.starts_with("--") ? toComplete.substr(2, eq - 2)
-                                          : toComplete.substr(eq - 1, 1);
+                                          : lastCharacter(toComplete.substr(0, eq));
       attached = true;
     } else if (!toComplete.starts_with('-') && !args.empty()) {
       const std::string& last = args.back();
       const bool longForm = last.starts_with("--") && last.size() > 2;
       const bool shortForm = last.starts_with('-') && !last.starts_with("--") && last.size() > 1;
       if ((longForm || shortForm) && last.find('=') == std::string::npos) {
-        name = longForm ? last.substr(2) : last.substr(last.size() - 1);
+        name = longForm ? last.substr(2) : lastCharacter(last);
         poppedWord = last;
         args.pop_back();
       }
@@ -200,7 +212,9 @@ Completions completeRequest(Command& root, const std::vector<std::string>& words
     *error = flagError;
     return {};
   }
-  if (command.helpRequested()) return {.candidates = {}, .directive = kDirectiveNoFileComp};
+  // The help flag given in any form, "--help=false" too, ends completion.
+  if (command.flags.find("help")->changed)
+    return {.candidates = {}, .directive = kDirectiveNoFileComp};
   const std::vector<std::string> positional = command.flags.args();
 
   Completions out;

@@ -65,6 +65,14 @@ TEST(CompletionAnswersTest, MatchTheTableOfAnswers) {
       {{"add", "-t", "x", "-d", "y", ""}, ":0\n", dflt},
       {{"add", "--title", ""}, ":0\n", dflt},
       {{"add", "--help", ""}, ":4\n", noFile},
+      // Given at all, even as false, the help flag ends completion.
+      {{"add", "--help=false", "-"}, ":4\n", noFile},
+      {{"list", "-h=0", ""}, ":4\n", noFile},
+      // A flag named by a character of several bytes is named whole.
+      {{"add", "-t\xc3\xa9", ""}, ":0\n",
+       "[Debug] [Error] Subcommand 'add' does not support flag '\xc3\xa9'\n" + dflt},
+      {{"add", "-\xc3\xa9="}, ":0\n",
+       "[Debug] [Error] Subcommand 'add' does not support flag '\xc3\xa9'\n" + dflt},
       {{"list", ""}, ":0\n", dflt},
       {{"list", "-"}, "--help\thelp for list\n-h\thelp for list\n:4\n", noFile},
       {{"complete", ""}, "--id\tID of the todo to complete\n-i\tID of the todo to complete\n:0\n", dflt},
