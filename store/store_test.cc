@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,13 +59,6 @@ class OtherConnection {
  private:
   sqlite3* db_ = nullptr;
 };
-
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // Each test works in a fresh directory of its own, removed afterwards.
 class StoreTest : public ::testing::Test {
@@ -264,10 +256,10 @@ TEST_F(StoreTest, ConnectionSetupFailures) {
       {"missing/todos.db", "unable to open database file: no such file or directory"},
   };
   for (const Case& c : cases) {
-    const std::string before = fileBytes(path(c.file));
+    const std::string before = store_testing::readFile(path(c.file));
     Store store(path(c.file));
     EXPECT_EQ(store.exec(kSchemaStatement, {}).text(), c.error) << c.file;
-    EXPECT_EQ(fileBytes(path(c.file)), before) << c.file;
+    EXPECT_EQ(store_testing::readFile(path(c.file)), before) << c.file;
   }
   EXPECT_FALSE(fs::exists(path("missing")));
 }
@@ -307,7 +299,7 @@ TEST_F(StoreTest, ReadOnlyFileReadsButRefusesWrites) {
   const std::string db = path("todos.db");
   getDB(db).exec(kInsertStatement, {"t", "d"});
   ASSERT_EQ(chmod(db.c_str(), 0444), 0);
-  const std::string before = fileBytes(db);
+  const std::string before = store_testing::readFile(db);
 
   Store store = getDB(db);
   EXPECT_EQ(scanOnlyRow(store), "1|t|d|false");
@@ -317,7 +309,7 @@ TEST_F(StoreTest, ReadOnlyFileReadsButRefusesWrites) {
             "attempt to write a readonly database");
   EXPECT_EQ(store.exec(kRemoveStatement, {int64_t{1}}).text(),
             "attempt to write a readonly database");
-  EXPECT_EQ(fileBytes(db), before);
+  EXPECT_EQ(store_testing::readFile(db), before);
 }
 
 // Makes `dir` the working directory for as long as it lives.
