@@ -1,8 +1,8 @@
 #include <sqlite3.h>
 
-#include <cctype>
 #include <utility>
 
+#include "base/ascii.h"
 #include "store/scan.h"
 #include "store/sqlite_error.h"
 #include "store/store.h"
@@ -41,7 +41,7 @@ void Rows::readColumnInfo() {
     names_.emplace_back(name != nullptr ? name : "");
     const char* decl = sqlite3_column_decltype(stmt_, i);
     std::string type = decl != nullptr ? decl : "";
-    for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    lowerAscii(type);
     declTypes_.push_back(std::move(type));
   }
 }
