@@ -198,7 +198,7 @@ Status answerRequest(Command& request, const std::vector<std::string>& words) {
     out += '\n';
   }
   out += ":" + std::to_string(answer.directive) + "\n";
-  (void)writeOut(out);
+  if (Status s = writeOut(out); !s.ok()) return s;
   writeErr("Completion ended with directive: " + directiveNames(answer.directive) + "\n");
   return Status::OK();
 }

@@ -11,7 +11,8 @@ namespace cli {
 
 // The hidden request command "__complete" (alias "__completeNoDesc") that
 // the completion scripts run at each TAB press. Its handler writes the
-// candidates, one per line, and the directive line ":N" to standard output.
+// candidates, one per line, and the directive line ":N" to standard output;
+// a failed write is its error.
 Command makeRequestCommand();
 
 // The candidates for the last of `words` (the words after the program name,

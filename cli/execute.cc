@@ -41,10 +41,7 @@ Status runCommand(Command& command, const std::vector<std::string>& args) {
   if (!command.disableFlagParsing) {
     if (Status parsed = command.flags.parse(args); !parsed.ok()) return parsed;
   }
-  if (command.helpRequested() || command.handler == nullptr) {
-    (void)writeOut(helpText(command));
-    return Status::OK();
-  }
+  if (command.helpRequested() || command.handler == nullptr) return writeOut(helpText(command));
   const std::vector<std::string>& positional =
       command.disableFlagParsing ? args : command.flags.args();
   if (Status s = checkArgs(command, positional); !s.ok()) return s;

@@ -25,7 +25,8 @@ Status executeRoot(Command& root, const std::vector<std::string>& args);
 // The run sequence for a resolved command: help flag, flag parsing, help
 // request (which prints the help text), argument rule, required flags,
 // handler. Returns the first failure, unreported: a flag error, a refused
-// argument list, missing required flags or a handler's error.
+// argument list, missing required flags, a handler's error, or the failed
+// write of the help text.
 Status runCommand(Command& command, const std::vector<std::string>& args);
 
 }  // namespace cli

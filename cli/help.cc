@@ -30,8 +30,7 @@ Status runHelp(Command& help, const std::vector<std::string>& words) {
     return Status::OK();
   }
   topic->addHelpFlag();
-  (void)writeOut(helpText(*topic));
-  return Status::OK();
+  return writeOut(helpText(*topic));
 }
 
 // Offers the children of the command that the words so far name.
