@@ -34,8 +34,9 @@ enum class ArgRule {
   kAtLeastOne,  // one or more
 };
 
-// The two commands of the layer's own that listings treat apart from the
-// rest, known by what they are rather than by their names.
+// What a command is to the layer: an ordinary one, or one of the two
+// commands of its own that listings treat apart, known by what they are
+// rather than by their names.
 enum class CommandRole {
   kOrdinary,
   // The help command: listed among the commands of its parent, but never
@@ -92,8 +93,8 @@ struct Command {
   bool hasAvailableChildren() const;
   // Adds the help flag "--help"/"-h" unless the command has a flag "help".
   // Only once the command has been resolved: resolution must see "-h" and
-  // "--help" as unknown flags that take a value, so that "bexil -h add"
-  // shows the root's help rather than that of `add`.
+  // "--help" as unknown flags that take a value, so that "PROGRAM -h NAME"
+  // shows the root's help rather than that of the command NAME.
   void addHelpFlag();
   // The help flag's value; false when the command has none.
   bool helpRequested() const;

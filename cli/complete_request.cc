@@ -60,9 +60,9 @@ struct CompletedWord {
 // Finds the flag, if any, that waits for `word` as its value: one named in
 // the word itself ("--title=Mi", "-t=Mi"), or, when the word does not begin
 // with "-", one named alone by the last argument ("--title", "-t"). That
-// last argument is then taken off `args`, so that the parse does not miss a
-// value; a boolean flag takes none and stays, as does a flag the command
-// lacks.
+// last argument is then taken off `args`, since the parse would fail on a
+// flag whose value is still being typed; a boolean flag, which takes no
+// value, stays, and so does a flag the command lacks.
 CompletedWord findValueFlag(const Command& command, std::vector<std::string>& args,
                             std::string_view word) {
   CompletedWord out{.text = word, .valueOf = nullptr, .unknownFlag = Status::OK()};

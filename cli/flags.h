@@ -94,8 +94,8 @@ class FlagSet {
 // How resolution sees an argument while it looks for command names among
 // the arguments, before any flag is parsed. Resolution runs before the help
 // flag is added to any command, so "-h" and "--help" are unknown flags here
-// and take the next argument as their value: "bexil -h add" shows the root's
-// help. Adding the help flag earlier would change what resolves.
+// and take the next argument as their value: "PROGRAM -h NAME" shows the
+// root's help. Adding the help flag earlier would change what resolves.
 enum class ArgRole {
   kEnd,          // "--": no more command names after it
   kWord,         // a candidate command name
