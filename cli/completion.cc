@@ -29,8 +29,8 @@ Completions completeNothing(Command&, const std::vector<std::string>&, std::stri
 void makeShellCommand(Command& shell, const std::string& name, Handler handler,
                       std::string longText) {
   shell.use = name;
-  shell.shortText = "Generate the autocompletion script for " + name;
-  shell.longText = std::move(longText);
+  shell.summary = "Generate the autocompletion script for " + name;
+  shell.description = std::move(longText);
   shell.handler = handler;
   shell.completeArgs = completeNothing;
   shell.argRule = ArgRule::kNone;
@@ -45,8 +45,8 @@ bool addCompletionCommands(const Command& root, CompletionCommands& c) {
   const std::string p(root.name());
 
   c.completion.use = "completion";
-  c.completion.shortText = "Generate the autocompletion script for the specified shell";
-  c.completion.longText = "Generate the autocompletion script for " + p +
+  c.completion.summary = "Generate the autocompletion script for the specified shell";
+  c.completion.description = "Generate the autocompletion script for " + p +
                           " for the specified shell.\n"
                           "See each sub-command's help for details on how to use the generated "
                           "script.\n";

@@ -42,16 +42,6 @@ struct CompletionCommands {
 // `commands.completion` to the root.
 bool addCompletionCommands(const Command& root, CompletionCommands& commands);
 
-// The hidden request command "__complete" (alias "__completeNoDesc") that
-// the scripts run at each TAB press.
-Command makeRequestCommand();
-
-// The answer to a completion request: `words` are the words after the
-// program name, the last one being completed. `*error` receives the reason
-// when no candidates could be worked out.
-Completions completeRequest(Command& root, const std::vector<std::string>& words,
-                            Status* error);
-
 // "ShellCompDirectiveNoFileComp" and the like, joined by ", ".
 std::string directiveNames(int directive);
 
