@@ -19,8 +19,9 @@ std::string identifierSafe(std::string_view text) {
 
 }  // namespace
 
-std::string fillScriptTemplate(std::string_view text, std::string_view program,
+std::string fillScriptTemplate(ScriptTemplate scriptTemplate, std::string_view program,
                                bool descriptions) {
+  const std::string_view text = scriptTemplate.text();
   std::string headerName(program);
   if (headerName.size() < kHeaderNameWidth) headerName.resize(kHeaderNameWidth, ' ');
   const std::pair<std::string_view, std::string> values[] = {
@@ -39,26 +40,23 @@ std::string fillScriptTemplate(std::string_view text, std::string_view program,
   };
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  // One pass: copy up to the next "@", and replace it when a known
-  // placeholder starts there.
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t at = text.find('@', i);
-    if (at == std::string_view::npos) break;
-    out.append(text, i, at - i);
-    i = at;
-    bool replaced = false;
-    for (const auto& [placeholder, value] : values) {
-      if (text.substr(at).starts_with(placeholder)) {
-        out += value;
-        i += placeholder.size();
-        replaced = true;
-        break;
-      }
+  size_t done = 0;
+  for (PlaceholderSpan p = findPlaceholder(text, 0); p.begin != std::string_view::npos;
+       p = findPlaceholder(text, done)) {
+    out.append(text, done, p.begin - done);
+    const std::string_view placeholder = text.substr(p.begin, p.size);
+    done = p.begin + p.size;
+    bool filled = false;
+    for (const auto& [name, value] : values) {
+      if (name != placeholder) continue;
+      out += value;
+      filled = true;
     }
-    if (!replaced) out += text[i++];
+    // Only a name added to kPlaceholders without a value gets here; the
+    // unit test that fills every name finds it.
+    if (!filled) out += placeholder;
   }
-  out.append(text, i);
+  out.append(text, done);
   return out;
 }
 

@@ -1,16 +1,4 @@
-#include <string>
-#include <string_view>
-
-#include "cli/completion_scripts.h"
-#include "cli/script_template.h"
-
-namespace cli {
-namespace {
-
-// The script, with @...@ placeholders for the program's values. It never
-// evaluates the command line: the words are de-quoted with (Q) and passed to
-// the program as an array, so nothing the user typed is expanded or run.
-constexpr std::string_view kTemplate = R"__zsh__(#compdef @PROGRAM@
+#compdef @PROGRAM@
 compdef _@PROGRAM@ @PROGRAM@
 
 # zsh completion for @HEADER_NAME@ -*- shell-script -*-
@@ -175,12 +163,3 @@ _@PROGRAM@()
 if [[ ${funcstack[1]} == "_@PROGRAM@" ]]; then
     _@PROGRAM@ "$@"
 fi
-)__zsh__";
-
-}  // namespace
-
-std::string zshCompletionScript(std::string_view program, bool descriptions) {
-  return fillScriptTemplate(kTemplate, program, descriptions);
-}
-
-}  // namespace cli

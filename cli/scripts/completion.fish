@@ -1,18 +1,4 @@
-#include <string>
-#include <string_view>
-
-#include "cli/completion_scripts.h"
-#include "cli/script_template.h"
-
-namespace cli {
-namespace {
-
-// The fish script with @NAME@ placeholders for the values that depend on the
-// program: @PROGRAM@ (as registered and run), @ID@ (the name as it may appear
-// inside function and variable names), @REQUEST@, @ACTIVE_HELP_VAR@ and the
-// directive bits. Fish has no private functions, so every helper carries the
-// program's name to stay clear of other programs' completions.
-constexpr std::string_view kTemplate = R"fish_script(# fish completion for @HEADER_NAME@ -*- fish -*-
+# fish completion for @HEADER_NAME@ -*- fish -*-
 #
 # Load it into the running shell with
 #     @PROGRAM@ completion fish | source
@@ -152,12 +138,3 @@ complete -c @PROGRAM@ -e
 complete -c @PROGRAM@ -n __@ID@_forget
 complete -c @PROGRAM@ -n '__@ID@_ready; and not __@ID@_keep_order' -f -a '$__@ID@_comp_candidates'
 complete -c @PROGRAM@ -n '__@ID@_ready; and __@ID@_keep_order' -f -k -a '$__@ID@_comp_candidates'
-)fish_script";
-
-}  // namespace
-
-std::string fishCompletionScript(std::string_view program, bool descriptions) {
-  return fillScriptTemplate(kTemplate, program, descriptions);
-}
-
-}  // namespace cli

@@ -1,17 +1,4 @@
-#include <string>
-#include <string_view>
-
-#include "cli/completion_scripts.h"
-#include "cli/script_template.h"
-
-namespace cli {
-namespace {
-
-// The script, with @NAME@ placeholders for the values that depend on the
-// program and on the directive bits. Every word the user typed is de-quoted
-// by the script's own loop and passed as a separate argument: nothing typed
-// is ever evaluated, so $(...), backquotes and $((...)) stay plain text.
-constexpr std::string_view kTemplate = R"BASHSCRIPT(# bash completion for @HEADER_NAME@ -*- shell-script -*-
+# bash completion for @HEADER_NAME@ -*- shell-script -*-
 #
 # Load it into the running shell with
 #     source <(@PROGRAM@ completion bash)
@@ -424,13 +411,3 @@ else
     }
     complete -o default -o nospace -F __start_@PROGRAM@ @PROGRAM@
 fi
-)BASHSCRIPT";
-
-// `text` with every `placeholder` replaced by `value`.
-}  // namespace
-
-std::string bashCompletionScript(std::string_view program, bool descriptions) {
-  return fillScriptTemplate(kTemplate, program, descriptions);
-}
-
-}  // namespace cli

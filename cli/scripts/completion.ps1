@@ -1,18 +1,4 @@
-#include <string>
-#include <string_view>
-
-#include "cli/completion_scripts.h"
-#include "cli/script_template.h"
-
-namespace cli {
-namespace {
-
-// The PowerShell script with @NAME@ placeholders for the values that depend
-// on the program: @PROGRAM@ (as registered), @ID@ (the name as it may appear
-// inside function and variable names), @REQUEST@, @ACTIVE_HELP_VAR@ and the
-// directive bits. The typed words travel to the program as an array of plain
-// strings; no part of the command line is ever handed to the parser or run.
-constexpr std::string_view kTemplate = R"ps_script(# powershell completion for @HEADER_NAME@ -*- powershell -*-
+# powershell completion for @HEADER_NAME@ -*- powershell -*-
 #
 # Load it into the running session with
 #     @PROGRAM@ completion powershell | Out-String | Invoke-Expression
@@ -70,6 +56,7 @@ function __@ID@_quote {
     # cursor stands inside is cut there too, less its opening quote.
     $Words = @()
     $CursorInWord = $false
+    $TypedWord = ''  # the word at the cursor as it stands on the line
     foreach ($Element in $CommandAst.CommandElements) {
         $Extent = $Element.Extent
         if ($Extent.StartOffset -ge $CursorPosition) {
@@ -78,11 +65,13 @@ function __@ID@_quote {
         if ($Extent.EndOffset -le $CursorPosition) {
             $Words += @(__@ID@_word_text $Element)
             $CursorInWord = $Extent.EndOffset -eq $CursorPosition
+            $TypedWord = $Extent.Text
         }
         else {
             $Typed = $Extent.Text.Substring(0, $CursorPosition - $Extent.StartOffset)
             $Words += @($Typed -replace '^[''"\u2018-\u201E]', '')
             $CursorInWord = $true
+            $TypedWord = $Typed
             break
         }
     }
@@ -95,6 +84,7 @@ function __@ID@_quote {
     if (-not $CursorInWord) {
         # The cursor stands after a blank: the word to complete is empty.
         $Arguments += @('')
+        $TypedWord = ''
     }
     $Current = $Arguments[-1]
     __@ID@_debug "========= starting completion for $Program ========="
@@ -115,10 +105,18 @@ function __@ID@_quote {
     else {
         $EmptyWord = ""
     }
+    # Legacy passing also hands a double quote inside a word over as it
+    # stands, where the program's start-up takes it for the end of a quoted
+    # part and joins the words around it: there each such quote goes with a
+    # backslash, and the backslashes before it doubled, so it arrives as a
+    # character.
     $RequestArguments = @('@REQUEST@')
     foreach ($Argument in $Arguments) {
         if ($Argument -eq '') {
             $RequestArguments += @($EmptyWord)
+        }
+        elseif ($Legacy) {
+            $RequestArguments += @($Argument -replace '(\\*)"', '$1$1\"')
         }
         else {
             $RequestArguments += @($Argument)
@@ -181,9 +179,16 @@ function __@ID@_quote {
 
     if ($Candidates.Count -eq 0) {
         if ($Directive -band @NO_FILE_COMP@) {
-            # An empty answer keeps PowerShell from offering paths instead.
+            # PowerShell offers paths whenever a completer returns nothing,
+            # and refuses an empty text. What keeps the paths away is the
+            # word as it stands, which leaves the line as it is; for an
+            # empty word, a blank.
             __@ID@_debug "nothing matches and no file names wanted"
-            return ""
+            if ($TypedWord -eq '') {
+                $TypedWord = ' '
+            }
+            return [System.Management.Automation.CompletionResult]::new($TypedWord, $TypedWord,
+                [System.Management.Automation.CompletionResultType]::ParameterValue, ' ')
         }
         # Returning nothing lets PowerShell complete paths.
         return
@@ -230,12 +235,3 @@ function __@ID@_quote {
 }
 
 Register-ArgumentCompleter -CommandName '@PROGRAM@' -ScriptBlock ${__@ID@CompleterBlock} -Native
-)ps_script";
-
-}  // namespace
-
-std::string powershellCompletionScript(std::string_view program, bool descriptions) {
-  return fillScriptTemplate(kTemplate, program, descriptions);
-}
-
-}  // namespace cli
