@@ -156,6 +156,11 @@ def run_cases(session, fixture):
            [r"bash\s+\(Generate the autocompletion script for bash\)",
             r"powershell\s+\(Generate the autocompletion script for powershell\)"])
     expect(session, "bexil list no", ["Tab"], "bexil list ./notes.txt")
+    # No paths where bexil wants none: a typed word stays as it is, an
+    # empty one becomes a blank.
+    expect(session, "bexil completion bash x", ["Tab"], "bexil completion bash x")
+    expect(session, "bexil completion bash ", ["Tab", "Tab"], "bexil completion bash   ",
+           [], [r"notes\.txt"])
     # Typed code is text: the first Tab inserts the flags' common "-", the
     # second lists them, and nothing is run.
     expect(session, 'bexil add -t "$(New-Item PWNED)" ', ["Tab", "Tab"],

@@ -67,6 +67,7 @@ CWD_ENTRIES = sorted(FILES + DIRS)
 #   files    PowerShell's own path completion, offering these names
 #   range    (ReplacementIndex, ReplacementLength)
 #   argv     the arguments of the one call made; None: no call at all
+#   debug    lines the debug file must hold afterwards
 CASES = [
     # The real program, every word logged on the way.
     dict(line="bexil ", matches=COMMANDS, range=(6, 0), argv=["__complete", ""]),
@@ -79,6 +80,9 @@ CASES = [
     dict(line="bexil add -t x -d y -", matches=HELP_FLAGS),
     dict(line="bexil completion ", matches=SHELLS, range=(17, 0)),
     dict(line="bexil help li", matches=[("list ", "list", "List all todos", V)]),
+    # Debug lines go to the file named, the request among them.
+    dict(line="bexil ad", texts=["add "], env={"BASH_COMP_DEBUG_FILE": "{root}/debug.log"},
+         debug=["========= starting completion for bexil =========", "words: ad", "directive: 4"]),
     # Where the cursor stands, not the line's end, decides.
     dict(line="bexil ad list", cursor=8, matches=[("add ", "add", "Add a new todo", V)],
          range=(6, 2), argv=["__complete", "ad"]),
@@ -205,6 +209,10 @@ def check_case(fixture, case, got):
     elif case.get("bin", "logbin") == "logbin" and not case["line"].endswith(")"):
         expect("active help for the calls", ["BEXIL_ACTIVE_HELP=0"] * len(calls),
                [setting for _, setting in calls])
+    if "debug" in case:
+        with open(os.path.join(fixture.root, "debug.log")) as f:
+            lines = f.read().splitlines()
+        expect("debug lines", [], [line for line in case["debug"] if line not in lines])
     expect("TabExpansion2 to succeed", None, got["failure"])
     expect("PWNED files", [], got["pwned"])
     expect("errors PowerShell recorded", [], got["errors"])
@@ -220,7 +228,9 @@ def main(argv):
     require_pwsh(pwsh)
     fixture = Fixture(bexil)
     try:
-        cases = [dict(case, bin=fixture.bin(case.get("bin", "logbin"))) for case in CASES]
+        cases = [dict(case, bin=fixture.bin(case.get("bin", "logbin")),
+                      env={k: v.replace("{root}", fixture.root) for k, v in case.get("env", {}).items()})
+                 for case in CASES]
         cases_file = os.path.join(fixture.root, "cases.json")
         results_file = os.path.join(fixture.root, "results.json")
         with open(cases_file, "w") as f:
