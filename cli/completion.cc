@@ -10,8 +10,8 @@ namespace cli {
 namespace {
 
 // One shell that completion scripts exist for: what its `completion` child
-// is called, the script it prints and its help, both filled in for the
-// program (see script_template.h).
+// is called, the script it prints and the description its help opens with,
+// both templates filled in for the program (see script_template.h).
 struct Shell {
   std::string_view name;
   ScriptTemplate script;
@@ -68,6 +68,10 @@ constexpr Shell kShells[] = {
 };
 static_assert(std::size(kShells) == kCompletionShellCount);
 
+constexpr ScriptTemplate kCompletionDescription =
+    "Generate the autocompletion script for @PROGRAM@ for the specified shell.\n"
+    "See each sub-command's help for details on how to use the generated script.\n";
+
 // The program's name, from a shell command below `completion`.
 std::string_view programOf(const Command& shell) {
   const Command* root = &shell;
@@ -101,14 +105,11 @@ std::string completionScript(std::string_view shell, std::string_view program, b
 bool addCompletionCommands(const Command& root, CompletionCommands& c) {
   for (const Command* child : root.children)
     if (child->isCalled("completion")) return false;
-  const std::string p(root.name());
+  const std::string_view program = root.name();
 
   c.completion.use = "completion";
   c.completion.shortText = "Generate the autocompletion script for the specified shell";
-  c.completion.longText = "Generate the autocompletion script for " + p +
-                          " for the specified shell.\n"
-                          "See each sub-command's help for details on how to use the generated "
-                          "script.\n";
+  c.completion.longText = fillScriptTemplate(kCompletionDescription, program, true);
   c.completion.argRule = ArgRule::kNone;
   c.completion.completeArgs = completeNothing;
 
@@ -117,7 +118,7 @@ bool addCompletionCommands(const Command& root, CompletionCommands& c) {
     Command& command = c.shells[i];
     command.use = std::string(shell.name);
     command.shortText = "Generate the autocompletion script for " + command.use;
-    command.longText = fillScriptTemplate(shell.description, p, true);
+    command.longText = fillScriptTemplate(shell.description, program, true);
     command.handler = printScript;
     command.completeArgs = completeNothing;
     command.argRule = ArgRule::kNone;

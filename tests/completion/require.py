@@ -12,7 +12,7 @@ SKIP = 77
 def missing_tool(reason):
     """Ends the test because of `reason` (e.g. "zsh not installed")."""
     if os.environ.get("CI") == "true":
-        print("FAIL: %s (CI must have it)" % reason)
+        print("FAIL: %s; CI must have it" % reason)
         sys.exit(1)
     print(reason + ": skipping")
     sys.exit(SKIP)

@@ -14,7 +14,7 @@ require() {
 # missing_tool REASON: ends the test as `require` does, with REASON.
 missing_tool() {
   if [[ ${CI-} == true ]]; then
-    echo "FAIL: $1 (CI must have it)"
+    echo "FAIL: $1; CI must have it"
     exit 1
   fi
   echo "$1: skipping"
