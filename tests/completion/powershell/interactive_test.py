@@ -163,11 +163,14 @@ def run_cases(session, fixture):
            [], [r"notes\.txt"])
     # Typed code is text: the first Tab inserts the flags' common "-", the
     # second lists them, and nothing is run.
-    expect(session, 'bexil add -t "$(New-Item PWNED)" ', ["Tab", "Tab"],
-           'bexil add -t "$(New-Item PWNED)" -', [r"--description\s+\(Description of the todo\)"])
-    expect(session, "bexil add -t $(New-Item PWNED) -", ["Tab", "Tab"],
-           "bexil add -t $(New-Item PWNED) -", [r"--description\s+\(Description of the todo\)"])
-    check(not fixture_pwned(fixture), "typed code ran: %s" % fixture_pwned(fixture), "")
+    for typed, line in (('bexil add -t "$(New-Item PWNED)" ', 'bexil add -t "$(New-Item PWNED)" -'),
+                        ("bexil add -t $(New-Item PWNED) -", "bexil add -t $(New-Item PWNED) -")):
+        got, screen = session.type(typed, ["Tab", "Tab"])
+        check(not fixture_pwned(fixture), "%r + Tab Tab ran typed code: %s"
+              % (typed, fixture_pwned(fixture)), screen)
+        check(got == line, "%r + Tab Tab gave the line %r, expected %r" % (typed, got, line), screen)
+        check(re.search(r"--description\s+\(Description of the todo\)", screen),
+              "%r + Tab Tab: the flags not listed" % typed, screen)
     # MenuComplete shows the selected entry's description below the menu.
     session.run("Set-PSReadLineKeyHandler -Key Tab -Function MenuComplete")
     expect(session, "bexil comp", ["Tab"], "bexil complete ",
