@@ -93,12 +93,13 @@ function __@ID@_quote {
     # Before PowerShell 7.2, or with legacy argument passing, an empty string
     # never reaches a native program as an argument: it goes as the two
     # characters "", which the program's start-up turns into an empty word.
-    # Where the setting does not exist at all (7.2 without the feature), the
-    # passing is legacy too.
+    # Where the setting does not exist, 7.2 (without the feature) passes the
+    # legacy way, and later versions the standard way.
     $Passing = Get-Variable -Name PSNativeCommandArgumentPassing -ValueOnly -ErrorAction Ignore
     $Version = $PSVersionTable.PSVersion
     $Legacy = ($Version.Major -lt 7) -or ($Version.Major -eq 7 -and $Version.Minor -lt 2) -or
-        ($null -eq $Passing) -or ($Passing -eq 'Legacy')
+        ($null -eq $Passing -and $Version.Major -eq 7 -and $Version.Minor -eq 2) -or
+        ($Passing -eq 'Legacy')
     if ($Legacy) {
         $EmptyWord = "`"`""
     }

@@ -10,6 +10,7 @@
 #   env      environment variables set for this case only
 #   answer   what the stand-in program answers
 #   tab      the PSReadLine function bound to Tab (Complete, MenuComplete...)
+#   nopassing  true: $PSNativeCommandArgumentPassing removed, as if never set
 # RESULTS receives one object per case: the replacement range, the matches,
 # the wrapper's log, the PWNED files that exist anywhere in FIXTURE, and the
 # errors PowerShell recorded.
@@ -56,6 +57,10 @@ $Results = foreach ($Case in $Cases) {
     $Tab = if ($Case.tab) { $Case.tab } else { 'Complete' }
     Set-PSReadLineKeyHandler -Key Tab -Function $Tab
 
+    if ($Case.nopassing) {
+        Remove-Variable -Name PSNativeCommandArgumentPassing -Scope Global -Force
+    }
+
     $Cursor = if ($null -ne $Case.cursor) { [int]$Case.cursor } else { $Case.line.Length }
     $Error.Clear()
     $Failure = $null
@@ -68,6 +73,7 @@ $Results = foreach ($Case in $Cases) {
         $Found = [pscustomobject]@{ ReplacementIndex = -1; ReplacementLength = -1; CompletionMatches = @() }
     }
 
+    $global:PSNativeCommandArgumentPassing = $Mode
     foreach ($Name in $Saved.Keys) {
         [Environment]::SetEnvironmentVariable($Name, $Saved[$Name])
     }

@@ -61,7 +61,7 @@ CWD_ENTRIES = sorted(FILES + DIRS)
 # Each case: `line` (the cursor at its end unless `cursor`), what the
 # fixture runs (`bin`: "logbin", the real program behind a logging wrapper,
 # or "stubbin", the stand-in answering `answer`), further settings for the
-# PowerShell side (`script`, `env`, `tab`), and the expectations:
+# PowerShell side (`script`, `env`, `tab`, `nopassing`), and the expectations:
 #   matches  the exact (CompletionText, ListItemText, ToolTip, ResultType) list
 #   texts    the CompletionTexts alone, in order
 #   files    PowerShell's own path completion, offering these names
@@ -100,6 +100,9 @@ CASES = [
          argv=["__complete", "add", "-t", 'x"y', "-d", 'a\\" b\\', "-"]),
     dict(line='bexil add -t "" -', matches=DESCRIPTION_FLAGS,
          argv=["__complete", "add", "-t", "", "-"]),
+    # Without the setting at all, PowerShell 7.3 and later pass the standard way.
+    dict(line='bexil add -t "x`"y" ', nopassing=True, matches=DESCRIPTION_FLAGS,
+         argv=["__complete", "add", "-t", 'x"y', ""]),
     # The cursor inside an open quote: the word without its quote.
     dict(line='bexil add -t "a b', texts=[], argv=["__complete", "add", "-t", "a b"]),
     dict(line="bexil add --title=x --d", texts=["--description "],
@@ -249,7 +252,8 @@ def main(argv):
         for case, got in zip(CASES, results):
             problems = check_case(fixture, case, got)
             label = "%r%s" % (case["line"], "".join(
-                " %s=%r" % (k, case[k]) for k in ("cursor", "script", "env", "tab", "answer")
+                " %s=%r" % (k, case[k])
+                for k in ("cursor", "script", "env", "tab", "nopassing", "answer")
                 if k in case))
             if problems:
                 failures += 1
