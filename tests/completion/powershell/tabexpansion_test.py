@@ -181,8 +181,8 @@ CASES = [
     dict(line="bexil x --colour=r", bin="stubbin", answer="red\ngreen\n:4\n",
          texts=["--colour=red "], argv=["__complete", "x", "--colour=r"]),
     # Words PowerShell would read otherwise go back quoted.
-    dict(line="bexil x ", bin="stubbin", answer="two words\nit's\n$HOME\n:4\n",
-         texts=["'$HOME' ", "'it''s' ", "'two words' "]),
+    dict(line="bexil x ", bin="stubbin", answer="two words\nit's\n$HOME\n\u2018x\u2019\ncaf\u00e9\n:36\n",
+         texts=["'two words' ", "'it''s' ", "'$HOME' ", "'\u2018\u2018x\u2019\u2019' ", "caf\u00e9 "]),
 ]
 
 
