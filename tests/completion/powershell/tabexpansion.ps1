@@ -1,8 +1,10 @@
 # Asks PowerShell for completions the way its own editor integration does,
 # for a list of command lines, and writes what came back as JSON for the
 # driver to compare. Usage:
-#   pwsh -NoProfile -NonInteractive -File tabexpansion.ps1 MODE CASES RESULTS
+#   pwsh -NoProfile -NonInteractive -File tabexpansion.ps1 MODE FIXTURE CASES RESULTS
 # MODE is the native-argument passing to use (Standard, Legacy, Windows).
+# FIXTURE is the driver's folder: FIXTURE/bin holds the real bexil, the
+# wrappers log to FIXTURE/calls.log and the stand-in answers FIXTURE/answer.
 # CASES is a JSON list of objects with these fields (all but `line` optional):
 #   line     the command line; the cursor stands at its end unless `cursor`
 #   script   "descriptions" or "no-descriptions": the script to have loaded
