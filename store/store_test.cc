@@ -129,9 +129,10 @@ TEST_F(StoreTest, IdsAndChangedRowCounts) {
       {kRemoveStatement, 2, 0},   {kRemoveStatement, 99, 0},
   };
   auto run = [&store](const Step& step) {
+    SCOPED_TRACE(std::string(step.sql) + " with id " + std::to_string(step.id));
     Changes r;
     ASSERT_TRUE(store.execute(step.sql, {step.id}, &r).ok());
-    EXPECT_EQ(r.changedRows, step.changedRows) << step.sql << " with id " << step.id;
+    EXPECT_EQ(r.changedRows, step.changedRows);
   };
   run({kRemoveStatement, 3, 1});
   EXPECT_EQ(add(), 4);  // the removed largest id is not issued again
@@ -193,9 +194,10 @@ TEST_F(StoreTest, ReadingCompletedFollowsTheStoredValue) {
       {"NULL", failure("<nil> (<nil>)")},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE("completed = " + c.literal);
     other.run("DELETE FROM todos; INSERT INTO todos VALUES (7, 't', 'd', " + c.literal + ")");
     const std::string got = readOnlyRow(store);
-    EXPECT_EQ(got.starts_with("7|t|d|") ? got.substr(6) : got, c.completed) << c.literal;
+    EXPECT_EQ(got.starts_with("7|t|d|") ? got.substr(6) : got, c.completed);
   }
 }
 
@@ -238,8 +240,9 @@ TEST_F(StoreTest, ReadingColumnsDeclaredOtherwise) {
       {"NULL, 'a', 'b', 1", idFailure + "couldn't convert <nil> (<nil>) into type int64"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE("values " + c.values);
     other.run("DELETE FROM todos; INSERT INTO todos VALUES (" + c.values + ")");
-    EXPECT_EQ(readOnlyRow(store), c.outcome) << c.values;
+    EXPECT_EQ(readOnlyRow(store), c.outcome);
   }
 }
 
@@ -256,10 +259,11 @@ TEST_F(StoreTest, ConnectionSetupFailures) {
       {"missing/todos.db", "unable to open database file: no such file or directory"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
     const std::string before = store_testing::readFile(path(c.file));
     Store store(path(c.file));
-    EXPECT_EQ(store.execute(kSchemaStatement, {}).text(), c.error) << c.file;
-    EXPECT_EQ(store_testing::readFile(path(c.file)), before) << c.file;
+    EXPECT_EQ(store.execute(kSchemaStatement, {}).text(), c.error);
+    EXPECT_EQ(store_testing::readFile(path(c.file)), before);
   }
   EXPECT_FALSE(fs::exists(path("missing")));
 }

@@ -144,7 +144,7 @@ TEST(FullDisk, WritesFailWithSQLitesReasonAndNothingStoredIsLost) {
   ASSERT_EQ(rows.size(), stored.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i].title, stored[i]);
-    EXPECT_EQ(rows[i].completed, 0);
+    EXPECT_EQ(rows[i].completed, 0) << rows[i].title;
   }
   const testing_support::RunResult list = testing_support::runBexilIn(home, {"list"});
   EXPECT_EQ(list.status, 0);
