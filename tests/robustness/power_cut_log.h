@@ -29,8 +29,6 @@ struct FileOp {
   std::string path;
   int64_t offset = 0;
   std::string bytes;
-
-  friend bool operator==(const FileOp&, const FileOp&) = default;
 };
 
 // `op` as one line of the log, newline included.

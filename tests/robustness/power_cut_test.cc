@@ -102,8 +102,9 @@ const Command kCommands[] = {
 
 class PowerCut : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // Three to-dos, the last one completed: a table page, the id counter.
+  // Three to-dos, the last one completed: a table page and the id counter
+  // besides the schema.
+  void SetUp() override {
     TempDir home;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"add", "-t", "Bread", "-d", "Bakery"},
@@ -113,11 +114,7 @@ class PowerCut : public testing::Test {
       const RunResult run = testing_support::runBexilIn(home.path(), args);
       ASSERT_EQ(run.status, 0) << run.err;
     }
-    fixture_ = new Disk(readDisk(home.path() + "/.bexil"));
-  }
-  static void TearDownTestSuite() {
-    delete fixture_;
-    fixture_ = nullptr;
+    fixture_ = readDisk(home.path() + "/.bexil");
   }
 
   // Runs the recording build with `args` on a copy of `disk`, the third
@@ -164,13 +161,13 @@ class PowerCut : public testing::Test {
   Counts replay(const Command& command, const std::string& synchronous,
                 bool onlyAfterSuccess = false) {
     std::vector<FileOp> ops;
-    const RunResult run = record(*fixture_, command.args, synchronous, &ops);
+    const RunResult run = record(fixture_, command.args, synchronous, &ops);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, command.printed);
     EXPECT_EQ(run.err, "");
     const Disk after = readDisk(dataDir());
 
-    const Checked before = check(*fixture_);
+    const Checked before = check(fixture_);
     const Checked made = check(after);
     EXPECT_TRUE(before.sound) << before.why;
     EXPECT_TRUE(made.sound) << made.why;
@@ -196,7 +193,7 @@ class PowerCut : public testing::Test {
                       (verdict == Verdict::kCorrupt ? checked.why : checked.rows);
     };
     const power_cut::Replay replay =
-        power_cut::replay(*fixture_, ops, fs::canonical(dataDir()).string(), judge);
+        power_cut::replay(fixture_, ops, fs::canonical(dataDir()).string(), judge);
     EXPECT_EQ(replay.error, "");
     // The log holds every change: replayed whole, it makes what the
     // command made.
@@ -213,12 +210,10 @@ class PowerCut : public testing::Test {
   std::string home() const { return work_.path() + "/home"; }
   std::string dataDir() const { return home() + "/.bexil"; }
 
-  static Disk* fixture_;
+  Disk fixture_;
   TempDir work_;
   std::string faultShown_;  // the first fault found, for the message
 };
-
-Disk* PowerCut::fixture_ = nullptr;
 
 TEST_F(PowerCut, NoStateIsDamagedOrLosesWhatWasReported) {
   for (const Command& command : kCommands) {
