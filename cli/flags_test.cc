@@ -39,6 +39,7 @@ TEST(FlagParseTest, ValueFormsAndPositionals) {
       {{"-test.v", "-htest.x", "-t", "a"}, "a", "", {}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
     AddFlags f;
     ASSERT_TRUE(f.set.parse(c.args).ok()) << c.args.front();
     EXPECT_EQ(f.title, c.title);
@@ -95,6 +96,7 @@ TEST(FlagParseTest, ErrorsNameTheOffendingArgument) {
       {{"-h", "--bogus", "--worse"}, "unknown flag: --bogus"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
     AddFlags f;
     EXPECT_EQ(f.set.parse(c.args).text(), c.error);
   }

@@ -53,6 +53,7 @@ TEST(FindCommandTest, SkipsFlagValuesAndTakesOutTheName) {
       {{}, "prog", {}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
     Tree t;
     Resolution r = findCommand(t.root, c.args);
     EXPECT_TRUE(r.error.ok()) << r.error.text();

@@ -159,7 +159,7 @@ void readColumn(sqlite3_stmt* stmt, int index, const std::string& declType, Colu
   }
 }
 
-Status scanTodo(const std::vector<ColumnValue>& row, const std::vector<std::string>& names,
+Status readTodo(const std::vector<ColumnValue>& row, const std::vector<std::string>& names,
                 Todo* todo) {
   if (row.size() != 4)
     return Status::Error("sql: a to-do takes 4 columns, the row has " + std::to_string(row.size()));

@@ -1,6 +1,9 @@
 // The completion request answered over the program's real command tree,
 // compared byte for byte.
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,16 +20,39 @@ struct Answer {
   bool ok;
 };
 
+// Everything written to descriptor `fd` (a memory file) so far.
+std::string contents(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n = 0;
+  for (off_t at = 0; (n = pread(fd, buffer, sizeof buffer, at)) > 0; at += n)
+    text.append(buffer, static_cast<size_t>(n));
+  return text;
+}
+
+// Runs `run` with this process's standard output and standard error caught
+// in memory files, and returns what it wrote to each. The program writes
+// straight to the descriptors, so nothing waits in a buffer.
+template <typename Run>
+Answer captured(Run run) {
+  const int files[2] = {memfd_create("stdout", MFD_CLOEXEC), memfd_create("stderr", MFD_CLOEXEC)};
+  const int saved[2] = {dup(STDOUT_FILENO), dup(STDERR_FILENO)};
+  dup2(files[0], STDOUT_FILENO);
+  dup2(files[1], STDERR_FILENO);
+  const bool ok = run();
+  dup2(saved[0], STDOUT_FILENO);
+  dup2(saved[1], STDERR_FILENO);
+  Answer answer{contents(files[0]), contents(files[1]), ok};
+  for (int fd : {files[0], files[1], saved[0], saved[1]}) close(fd);
+  return answer;
+}
+
 Answer request(const std::vector<std::string>& words, const char* request = "__complete") {
   CommandTree tree;
   buildCommandTree(tree);
   std::vector<std::string> args{request};
   args.insert(args.end(), words.begin(), words.end());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  Status s = cli::executeRoot(tree.rootCmd, args);
-  Answer a{testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr(), s.ok()};
-  return a;
+  return captured([&] { return cli::executeRoot(tree.rootCmd, args).ok(); });
 }
 
 const char* const kRootCommands =
@@ -152,11 +178,7 @@ TEST(CompletionAnswersTest, AnInvocationLeavesTheTreeAsItFoundIt) {
   buildCommandTree(tree);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"__complete", ""}, {"help"}, {"completion", "bash", "--help"}}) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    EXPECT_TRUE(cli::executeRoot(tree.rootCmd, args).ok());
-    testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(captured([&] { return cli::executeRoot(tree.rootCmd, args).ok(); }).ok);
     EXPECT_EQ(tree.rootCmd.children.size(), 4u) << args.front();
   }
 }

@@ -1,10 +1,9 @@
-// The commands that create and show to-dos.
+#include "commands/handlers.h"
 
 #include <string>
 
 #include "base/fatal.h"
 #include "base/output.h"
-#include "commands/handlers.h"
 #include "commands/values.h"
 #include "store/store.h"
 
@@ -59,8 +58,8 @@ bool printRows(store::Store& db, std::string_view query, store::Rows& rows,
   bool printed = false;
   std::string entry;
   store::Todo todo;
-  while (rows.next()) {
-    if (Status s = rows.scan(&todo); !s.ok()) out.fail(s);
+  while (rows.advance()) {
+    if (Status s = rows.read(&todo); !s.ok()) out.fail(s);
     if (!wanted(todo)) continue;
     entry.clear();
     appendTodo(entry, todo);
@@ -68,15 +67,29 @@ bool printRows(store::Store& db, std::string_view query, store::Rows& rows,
     printed = true;
   }
   // A listing cut short by a failed read must not pass for a complete one.
-  if (!rows.err().ok()) out.fail(rows.err());
+  if (!rows.status().ok()) out.fail(rows.status());
   return printed;
+}
+
+// Runs `statement` on the to-do `id` and prints `done` (followed by the id
+// and `doneEnd`) when a row matched, the not-found line otherwise.
+void actOnTodo(std::string_view statement, const char* done, const char* doneEnd) {
+  store::Store db = store::getDB(dbPath);
+  store::Changes changes;
+  if (Status s = db.execute(statement, {id}, &changes); !s.ok()) fatal(s.text());
+  const std::string number = std::to_string(id);
+  const std::string line = changes.changedRows != 0 ? done + number + doneEnd
+                                                    : "No todo found with ID " + number + "\n";
+  if (Status s = writeOut(line); !s.ok()) fatal(s.text());
+  db.close();
 }
 
 }  // namespace
 
 void handleAdd(cli::Command&, const std::vector<std::string>&) {
   store::Store db = store::getDB(dbPath);
-  if (Status s = db.exec(store::kInsertStatement, {title, description}); !s.ok()) fatal(s.text());
+  if (Status s = db.execute(store::kInsertStatement, {title, description}); !s.ok())
+    fatal(s.text());
   if (Status s = writeOut("Todo added successfully!\n"); !s.ok()) fatal(s.text());
   db.close();
 }
@@ -96,4 +109,12 @@ void handleList(cli::Command&, const std::vector<std::string>&) {
   completed.close();
   pending.close();
   db.close();
+}
+
+void handleComplete(cli::Command&, const std::vector<std::string>&) {
+  actOnTodo(store::kCompleteStatement, "Todo ", " marked as completed!\n");
+}
+
+void handleRemove(cli::Command&, const std::vector<std::string>&) {
+  actOnTodo(store::kRemoveStatement, "Todo ", " removed successfully!\n");
 }
