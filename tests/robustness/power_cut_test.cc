@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "store/test_fixtures.h"
 #include "tests/robustness/database.h"
 #include "tests/robustness/power_cut_log.h"
 #include "tests/robustness/power_cut_states.h"
@@ -36,7 +37,7 @@ using testing_support::TempDir;
 Disk readDisk(const std::string& dir) {
   Disk disk;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir))
-    disk[entry.path().filename()] = robustness::readFile(entry.path());
+    disk[entry.path().filename()] = store_testing::readFile(entry.path());
   return disk;
 }
 
@@ -131,7 +132,7 @@ class PowerCut : public testing::Test {
     if (!synchronous.empty()) options.env.push_back("BEXIL_TEST_SYNCHRONOUS=" + synchronous);
     const RunResult run = testing_support::runBexil(args, options);
     std::string error;
-    *ops = power_cut::parseLog(robustness::readFile(logPath), &error);
+    *ops = power_cut::parseLog(store_testing::readFile(logPath), &error);
     EXPECT_EQ(error, "");
     return run;
   }
