@@ -24,11 +24,10 @@ struct Contents {
 
 // A name in the directory.
 struct Entry {
-  bool syncedExists = false;  // as of the last sync of the directory
   bool exists = false;
-  int unsyncedChanges = 0;    // creates and unlinks since that sync
-  Contents now;               // while it exists
-  Contents unlinked;          // what it held, while its unlink is not synced
+  int unsyncedChanges = 0;  // creates and unlinks since the directory's last sync
+  Contents now;       // while it exists
+  Contents unlinked;  // what it held, while its unlink is not synced
 };
 
 using Entries = std::map<std::string, Entry>;
@@ -47,7 +46,6 @@ std::string apply(const FileOp& op, std::string_view dir, size_t pageSize, Entri
   if (op.kind == Kind::kDirSync) {
     if (op.path != dir) return "a sync of another directory: " + op.path;
     for (auto& [name, entry] : *entries) {
-      entry.syncedExists = entry.exists;
       entry.unsyncedChanges = 0;
       entry.unlinked = {};
     }
@@ -217,7 +215,7 @@ Replay replay(const Disk& before, const std::vector<FileOp>& ops, std::string_vi
   Entries entries;
   for (const auto& [name, bytes] : before) {
     Entry& entry = entries[name];
-    entry.syncedExists = entry.exists = true;
+    entry.exists = true;
     entry.now.synced = bytes;
   }
   size_t printedAt = ops.size();
