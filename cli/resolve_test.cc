@@ -30,6 +30,7 @@ struct Tree {
       c->handler = noop;
     }
     hidden.hidden = true;
+    help.role = CommandRole::kHelp;
     completion.use = "completion";
     add.flags.addString("title", 't', &title, "", "Title");
     for (Command* c : {&add, &list, &complete, &help, &hidden, &completion}) root.addChild(c);

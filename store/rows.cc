@@ -2,9 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <utility>
 
+#include "base/ascii.h"
 #include "store/scan.h"
 #include "store/sqlite_error.h"
 
@@ -17,7 +17,7 @@ void Rows::readColumnInfo() {
     names_.emplace_back(name != nullptr ? name : "");
     const char* decl = sqlite3_column_decltype(stmt_.get(), i);
     std::string type = decl != nullptr ? decl : "";
-    for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    lowerAscii(type);
     declTypes_.push_back(std::move(type));
   }
 }

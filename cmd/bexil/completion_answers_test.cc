@@ -12,6 +12,7 @@
 
 #include "cli/execute.h"
 #include "cmd/bexil/startup.h"
+#include "tests/support/run.h"
 
 namespace {
 
@@ -173,13 +174,41 @@ TEST(CompletionAnswersTest, DescriptionsCanBeTurnedOff) {
   }
 }
 
-TEST(CompletionAnswersTest, AnInvocationLeavesTheTreeAsItFoundIt) {
-  CommandTree tree;
-  buildCommandTree(tree);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"__complete", ""}, {"help"}, {"completion", "bash", "--help"}}) {
-    EXPECT_TRUE(captured([&] { return cli::executeRoot(tree.rootCmd, args).ok(); }).ok);
-    EXPECT_EQ(tree.rootCmd.children.size(), 4u) << args.front();
+// An invocation leaves its marks in its tree (flag values, given marks, help
+// flags); the next one, built afresh as main builds it, must not see them.
+// Each sequence runs in this process, one invocation after the other, and
+// each invocation on its own in a process of its own: the outputs agree.
+TEST(CompletionAnswersTest, InvocationsInARowPrintWhatSeparateProcessesPrint) {
+  using Args = std::vector<std::string>;
+  const std::vector<Args> sequences[] = {
+      {{"help"}, {"-h", "list"}},
+      {{"help", "add"}, {"add"}, {"--help"}},
+      {{"__complete", "add", "-t", "x", "-d", "y", "-"}, {"__complete", "add", "-"}},
+      {{"__complete", "add", "--help", ""}, {"__complete", "add", ""}},
+      {{"complete", "-i", "x"}, {"remove", "-h"}, {"complete"}},
+      {{"completion", "bash", "--no-descriptions", "--help"}, {"completion", "bash", "-h"}},
+  };
+  testing_support::TempDir home;
+  testing_support::RunOptions options;
+  options.env = {"HOME=" + home.path()};
+  for (const auto& sequence : sequences) {
+    for (const Args& args : sequence) {
+      SCOPED_TRACE(testing::PrintToString(args));
+      CommandTree tree;
+      buildCommandTree(tree);
+      Status s;
+      const Answer a = captured([&] {
+        s = cli::executeRoot(tree.rootCmd, args);
+        return s.ok();
+      });
+      const std::string& out = a.out;
+      // main repeats a failure's text after the layer's report.
+      const std::string err = a.err + (s.ok() ? "" : s.text() + "\n");
+      const testing_support::RunResult process = testing_support::runBexil(args, options);
+      EXPECT_EQ(out, process.out);
+      EXPECT_EQ(err, process.err);
+      EXPECT_EQ(s.ok() ? 0 : 1, process.status);
+    }
   }
 }
 
