@@ -114,6 +114,8 @@ class Store {
   // Runs one statement with positional arguments (the first binds to
   // parameter 1), stepping it once. On success fills `result` if given.
   // Failures carry SQLite's error text; a failed statement changed nothing.
+  // A failure to give up the lock after the change was committed is no
+  // failure: the change is stored, and the lock goes with the process.
   Status exec(std::string_view sql, std::initializer_list<Arg> args,
               ExecResult* result = nullptr);
 
