@@ -4,8 +4,9 @@
 // SIGKILL as it enters it. The next command, a list or another add, must
 // then work and find exactly the state before or the state after, and the
 // state after whenever the success line was printed. Where the kill left a
-// hot journal, the list that rolls it back is itself killed at every one of
-// its calls, and the command after it must still find the state before.
+// hot journal, the list and the add that roll it back are themselves killed
+// at every one of their calls, and the list after them must find the state
+// before, or for the add that state with the add's row.
 
 #include <gtest/gtest.h>
 
@@ -96,35 +97,54 @@ std::vector<std::string> killAt(const Command& command, const Call& call, Leftov
   return problems;
 }
 
-// Kills the list that rolls back the hot journal of `leftover` as it enters
-// `call`; a clean list after it must find what the unkilled list found.
-std::vector<std::string> killRollbackAt(const Leftover& leftover, const Call& call) {
+// A command run on what a kill left, which rolls its hot journal back: the
+// calls it makes until the journal is gone, and what it leaves when nothing
+// disturbs it.
+struct Recovery {
+  std::vector<std::string> args;
+  std::string success;  // its whole standard output
+  std::vector<Call> calls;
+  State after;
+};
+
+// Learns how `args` recovers `leftover`: the calls it makes until the hot
+// journal is gone, and the state it leaves. False when the run writes
+// nothing to the database before it removes a journal, or removes none.
+bool learnRecovery(const Leftover& leftover, Recovery& recovery) {
+  if (leftover.journal.empty() || leftover.settled == nullptr) return false;
+  const Home home(leftover.db, leftover.journal);
+  const faults::TracedRun clean = faults::runTraced(home.path(), recovery.args);
+  EXPECT_EQ(clean.result.out, recovery.success) << faults::describe(clean.result);
+  recovery.after = faults::stateIn(home.path());
+  bool rolledBack = false;
+  for (const Call& call : clean.calls) {
+    rolledBack = rolledBack || (call.name.starts_with("pwrite") &&
+                                call.text.find("<~/.bexil/todos.db>") != std::string::npos);
+    recovery.calls.push_back(call);
+    if (call.name.starts_with("unlink") && call.text.find("todos.db-journal") != std::string::npos)
+      return rolledBack;
+  }
+  return false;
+}
+
+// Kills `recovery` as it enters `call` while it rolls `leftover` back; a clean
+// list after it must find what the kill left rolled back, or, for a writing
+// command, that with the command's change.
+std::vector<std::string> killRecoveryAt(const Leftover& leftover, const Recovery& recovery,
+                                        const Call& call) {
   std::vector<std::string> problems;
   const Home home(leftover.db, leftover.journal);
   const faults::Fault fault{call.name, call.occurrence, ""};
-  const faults::TracedRun run = faults::runTraced(home.path(), {"list"}, &fault, &call);
+  const faults::TracedRun run = faults::runTraced(home.path(), recovery.args, &fault, &call);
   if (!run.problem.empty()) problems.push_back(run.problem);
   const RunResult& result = run.result;
-  if (result.status != kKilled || !result.err.empty() ||
-      !leftover.settled->listing.starts_with(result.out))
-    problems.push_back("the killed list ended with " + faults::describe(result));
-  faults::expectSettlesTo(home, *leftover.settled, problems);
+  if (result.status != kKilled || !result.err.empty() || !recovery.success.starts_with(result.out))
+    problems.push_back("the killed recovery ended with " + faults::describe(result));
+  const State* found =
+      faults::expectSettlesToEither(home, *leftover.settled, recovery.after, problems);
+  if (found != nullptr && result.out == recovery.success && found->listing != recovery.after.listing)
+    problems.push_back("the recovering command reported its change, which was then lost");
   return problems;
-}
-
-// Whether a list on `leftover` rolls a journal back: it then writes to the
-// database file. Fills `calls` with that list's calls.
-bool rollsBack(const Leftover& leftover, std::vector<Call>& calls) {
-  if (leftover.journal.empty() || leftover.settled == nullptr) return false;
-  const Home home(leftover.db, leftover.journal);
-  const faults::TracedRun clean = faults::runTraced(home.path(), {"list"});
-  EXPECT_EQ(clean.result.out, leftover.settled->listing) << faults::describe(clean.result);
-  calls = clean.calls;
-  for (const Call& call : calls) {
-    if (call.name.starts_with("pwrite") && call.text.find("<~/.bexil/todos.db>") != std::string::npos)
-      return true;
-  }
-  return false;
 }
 
 class KillAtEveryCall : public testing::TestWithParam<std::string> {};
@@ -157,22 +177,30 @@ TEST_P(KillAtEveryCall, NextCommandsFindTheStateBeforeOrAfter) {
       kinds.emplace(std::make_tuple(leftover.db, leftover.journal.size(), leftover.journal.substr(0, 8)), i);
   }
   size_t rollbacks = 0;
-  size_t rollbackKills = 0;
+  std::map<std::string, size_t> recoveryKills;  // by the recovering command
   for (const auto& [kind, i] : kinds) {
-    std::vector<Call> listCalls;
-    if (!rollsBack(leftovers[i], listCalls)) continue;
-    ++rollbacks;
-    rollbackKills += listCalls.size();
-    faults::runCases(
-        listCalls.size(), [&](size_t j) { return killRollbackAt(leftovers[i], listCalls[j]); },
-        [&](size_t j) {
-          return "the list rolling back after " + command.label + " killed at " +
-                 calls[i].text + ", itself killed at " + listCalls[j].text;
-        });
+    // The list goes first: only a list that writes to the database rolls a
+    // journal back, where an add also writes for its own sake.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, kLaterAdd}) {
+      const bool isList = args != kLaterAdd;
+      Recovery recovery{args, isList ? leftovers[i].settled->listing : "Todo added successfully!\n",
+                        {}, {}};
+      if (!learnRecovery(leftovers[i], recovery)) break;
+      if (isList) ++rollbacks;
+      recoveryKills[args.front()] += recovery.calls.size();
+      faults::runCases(
+          recovery.calls.size(),
+          [&](size_t j) { return killRecoveryAt(leftovers[i], recovery, recovery.calls[j]); },
+          [&](size_t j) {
+            return args.front() + " recovering after " + command.label + " killed at " +
+                   calls[i].text + ", itself killed at " + recovery.calls[j].text;
+          });
+    }
   }
   std::printf("%s: killed at each of its %zu calls; %zu kinds of hot journal, whose rollback "
-              "was killed at %zu calls in all\n",
-              command.label.c_str(), calls.size(), rollbacks, rollbackKills);
+              "was killed at %zu calls of a list and %zu of an add\n",
+              command.label.c_str(), calls.size(), rollbacks, recoveryKills["list"],
+              recoveryKills["add"]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, KillAtEveryCall,

@@ -66,16 +66,6 @@ std::string rowsText(const std::vector<robustness::StoredTodo>& rows) {
   return text.empty() ? "no rows" : text;
 }
 
-// The state `home` holds; its listing from a clean run, which must succeed.
-State stateIn(const std::string& home) {
-  const std::string db = home + "/.bexil/todos.db";
-  State state{robustness::readFile(db), robustness::readTodos(db), ""};
-  const RunResult list = runBexilIn(home, {"list"});
-  EXPECT_EQ(list.status, 0) << describe(list);
-  state.listing = list.out;
-  return state;
-}
-
 State makeFixture() {
   testing_support::TempDir home;
   const std::vector<std::vector<std::string>> steps = {
@@ -116,6 +106,15 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 }
 
 }  // namespace
+
+State stateIn(const std::string& home) {
+  const std::string db = home + "/.bexil/todos.db";
+  State state{robustness::readFile(db), robustness::readTodos(db), ""};
+  const RunResult list = runBexilIn(home, {"list"});
+  EXPECT_EQ(list.status, 0) << describe(list);
+  state.listing = list.out;
+  return state;
+}
 
 const State& fixture() {
   static const State state = makeFixture();

@@ -32,6 +32,10 @@ struct Command {
   State after;  // the fixture once the command ran (the fixture itself for list)
 };
 
+// The state the database in `home` (a HOME) holds, listed by a clean run of
+// bexil, which must succeed.
+State stateIn(const std::string& home);
+
 // The fixture: to-dos 1 and 3 pending, 2 completed, made by bexil itself.
 const State& fixture();
 
