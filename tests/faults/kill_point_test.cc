@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "store/test_fixtures.h"
 #include "tests/faults/scenario.h"
 #include "tests/faults/tracer.h"
 
@@ -85,8 +86,8 @@ std::vector<std::string> killAt(const Command& command, const Call& call, Leftov
   const bool reported = result.out == command.success;
   if (result.status != kKilled || !result.err.empty() || (!reported && !result.out.empty()))
     problems.push_back("the killed run ended with " + faults::describe(result));
-  leftover.db = robustness::readFile(home.dbPath());
-  leftover.journal = robustness::readFile(home.journalPath());
+  leftover.db = store_testing::readFile(home.dbPath());
+  leftover.journal = store_testing::readFile(home.journalPath());
 
   leftover.settled =
       faults::expectSettlesToEither(home, faults::fixture(), command.after, problems);

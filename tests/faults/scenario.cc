@@ -10,6 +10,8 @@
 #include <fstream>
 #include <thread>
 
+#include "store/test_fixtures.h"
+
 namespace faults {
 
 namespace {
@@ -109,7 +111,7 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 
 State stateIn(const std::string& home) {
   const std::string db = home + "/.bexil/todos.db";
-  State state{robustness::readFile(db), robustness::readTodos(db), ""};
+  State state{store_testing::readFile(db), robustness::readTodos(db), ""};
   const RunResult list = runBexilIn(home, {"list"});
   EXPECT_EQ(list.status, 0) << describe(list);
   state.listing = list.out;
@@ -165,7 +167,7 @@ void expectState(const Home& home, const State& expected, std::vector<std::strin
   const std::vector<robustness::StoredTodo> rows = robustness::readTodos(home.dbPath());
   if (!sameRows(rows, expected.rows))
     problems.push_back("the file holds " + rowsText(rows) + ", not " + rowsText(expected.rows));
-  if (robustness::readFile(home.dbPath()) != expected.bytes)
+  if (store_testing::readFile(home.dbPath()) != expected.bytes)
     problems.push_back("the file's bytes differ from the expected state's");
 }
 
