@@ -40,14 +40,6 @@ struct Leftover {
   const State* settled = nullptr;
 };
 
-const Command& commandNamed(const std::string& label) {
-  for (const Command& command : faults::commands()) {
-    if (command.label == label) return command;
-  }
-  ADD_FAILURE() << "no command " << label;
-  return faults::commands().front();
-}
-
 // An add run on what the kill left must recover it as the list did, and
 // add its row after the rows of `settled`.
 void expectLaterAddWorks(const Leftover& leftover, std::vector<std::string>& problems) {
@@ -155,7 +147,7 @@ TEST_P(KillAtEveryCall, NextCommandsFindTheStateBeforeOrAfter) {
     if (faults::inCI()) FAIL() << problem;
     GTEST_SKIP() << problem;
   }
-  const Command& command = commandNamed(GetParam());
+  const Command& command = faults::commandNamed(GetParam());
   const Home home(faults::fixture().bytes);
   const faults::TracedRun clean = faults::runTraced(home.path(), command.args);
   ASSERT_EQ(clean.result.out, command.success) << faults::describe(clean.result);

@@ -128,6 +128,14 @@ const std::vector<Command>& commands() {
   return all;
 }
 
+const Command& commandNamed(const std::string& label) {
+  for (const Command& command : commands()) {
+    if (command.label == label) return command;
+  }
+  ADD_FAILURE() << "no command " << label;
+  return commands().front();
+}
+
 Home::Home(const std::string& db, const std::string& journal) {
   std::error_code ec;
   path_ = std::filesystem::canonical(dir_.path(), ec).string();

@@ -42,6 +42,9 @@ const State& fixture();
 // add, complete, remove and list on the fixture, each learned from a clean run.
 const std::vector<Command>& commands();
 
+// The command of commands() with `label`.
+const Command& commandNamed(const std::string& label);
+
 // A fresh HOME whose data directory holds a database file with `db`, and a
 // journal with `journal` when that is not empty. The path has no symbolic
 // links, so the tracer can match it. Removed with everything when it dies.

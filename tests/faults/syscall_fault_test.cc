@@ -114,14 +114,6 @@ std::vector<std::string> runPoint(const Command& command, const Point& point, En
   return problems;
 }
 
-const Command& commandNamed(const std::string& label) {
-  for (const Command& command : faults::commands()) {
-    if (command.label == label) return command;
-  }
-  ADD_FAILURE() << "no command " << label;
-  return faults::commands().front();
-}
-
 // The counts and fatal texts of one command's runs, printed for the record.
 void printSummary(const Command& command, size_t calls, const std::vector<Point>& points,
                   const std::vector<Ending>& endings) {
@@ -149,7 +141,7 @@ TEST_P(FailureAtEveryCall, EndsInSuccessOrInTheStateBefore) {
     if (faults::inCI()) FAIL() << problem;
     GTEST_SKIP() << problem;
   }
-  const Command& command = commandNamed(GetParam());
+  const Command& command = faults::commandNamed(GetParam());
   const faults::Home home(faults::fixture().bytes);
   const faults::TracedRun clean = faults::runTraced(home.path(), command.args);
   ASSERT_EQ(clean.result.out, command.success) << faults::describe(clean.result);

@@ -1,5 +1,6 @@
 #include "tests/faults/tracer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 
@@ -15,21 +16,20 @@ std::vector<std::string> watchedPaths(const std::string& home) {
   return {dir, db, db + "-journal", db + "-wal", db + "-shm"};
 }
 
-// A call's text without what differs between runs or is only filled in when
-// the call succeeds: data written or read, output structures, addresses,
-// descriptor numbers.
-// Paths stay, so two calls on different files never look alike.
+// A call's text without what differs between runs or is only filled in
+// when the call succeeds: data written or read, output structures,
+// addresses, descriptor numbers. Paths stay, so that calls on different
+// files never look alike.
 std::string signature(const std::string& text) {
-  std::string shape;
   // A call whose process was killed at its entry shows only its first
   // arguments: "name(3<path>, F_GETLK <unfinished ...>) = ?".
   size_t end = text.find(" <unfinished ...>");
   if (end == std::string::npos) end = text.rfind(" = ");
-  while (end > 0 && end != std::string::npos && text[end - 1] == ' ') --end;
   const std::string call = text.substr(0, end);
+  std::string shape;
   for (size_t i = 0; i < call.size(); ++i) {
     const char c = call[i];
-    if (c == '"' && (i + 1 >= call.size() || call[i + 1] != '/')) {
+    if (c == '"' && i + 1 < call.size() && call[i + 1] != '/' && call[i + 1] != '~') {
       // A quoted string with escapes, maybe followed by "..." when cut.
       for (++i; i < call.size() && call[i] != '"'; ++i) {
         if (call[i] == '\\') ++i;
@@ -37,22 +37,23 @@ std::string signature(const std::string& text) {
       while (i + 1 < call.size() && call[i + 1] == '.') ++i;
       shape += '_';
     } else if (c == '{') {
-      int depth = 1;
-      while (depth > 0 && ++i < call.size()) depth += call[i] == '{' ? 1 : call[i] == '}' ? -1 : 0;
+      for (int depth = 1; depth > 0 && ++i < call.size();)
+        depth += call[i] == '{' ? 1 : call[i] == '}' ? -1 : 0;
       shape += '_';
-    } else if (std::isdigit(static_cast<unsigned char>(c)) && call.find('<', i) != std::string::npos &&
-               call.find_first_not_of("0123456789", i) == call.find('<', i)) {
-      // A descriptor's number, which a tracer of its own may shift.
-      i = call.find('<', i) - 1;
     } else if (c == '0' && i + 1 < call.size() && call[i + 1] == 'x') {
-      for (i += 2; i < call.size() && std::isxdigit(static_cast<unsigned char>(call[i])); ++i) {
-      }
-      --i;
+      i = call.find_first_not_of("0123456789abcdef", i + 2) - 1;
       shape += '_';
+    } else if (std::isdigit(static_cast<unsigned char>(c))) {
+      // A number before "<path>" is a descriptor, which the tracer's own
+      // files may shift; any other number stays.
+      const size_t after = std::min(call.find_first_not_of("0123456789", i), call.size());
+      if (after == call.size() || call[after] != '<') shape.append(call, i, after - i);
+      i = after - 1;
     } else {
       shape += c;
     }
   }
+  while (!shape.empty() && (shape.back() == ' ' || shape.back() == ',')) shape.pop_back();
   return shape;
 }
 
