@@ -1,6 +1,6 @@
 // A kill at every system call. Each of add, complete and remove runs once
-// cleanly on the fixture to learn the calls it makes on the data directory
-// and its files; then once for every one of those calls, killed with
+// cleanly on the fixture (and add once more in an empty HOME) to learn the
+// calls it makes on the data directory and its files; then once for every one of those calls, killed with
 // SIGKILL as it enters it. The next command, a list or another add, must
 // then work and find exactly the state before or the state after, and the
 // state after whenever the success line was printed. Where the kill left a
@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -32,10 +34,11 @@ constexpr int kKilled = 128 + 9;
 
 const std::vector<std::string> kLaterAdd = {"add", "-t", "Water the plants", "-d", "daily"};
 
-// What a killed command left: the database and the journal beside it ("" if
-// none or empty), and the state a clean list then found.
+// What a killed command left: the database file (none when it had not made
+// one yet) and the journal beside it ("" if none or empty), and the state a
+// clean list then found.
 struct Leftover {
-  std::string db;
+  std::optional<std::string> db;
   std::string journal;
   const State* settled = nullptr;
 };
@@ -70,7 +73,7 @@ void expectLaterAddWorks(const Leftover& leftover, std::vector<std::string>& pro
 // that follow. Fills `leftover` with what the kill left.
 std::vector<std::string> killAt(const Command& command, const Call& call, Leftover& leftover) {
   std::vector<std::string> problems;
-  const Home home(faults::fixture().bytes);
+  const Home home(command);
   const faults::Fault fault{call.name, call.occurrence, ""};
   const faults::TracedRun run = faults::runTraced(home.path(), command.args, &fault, &call);
   if (!run.problem.empty()) problems.push_back(run.problem);
@@ -78,11 +81,11 @@ std::vector<std::string> killAt(const Command& command, const Call& call, Leftov
   const bool reported = result.out == command.success;
   if (result.status != kKilled || !result.err.empty() || (!reported && !result.out.empty()))
     problems.push_back("the killed run ended with " + faults::describe(result));
-  leftover.db = store_testing::readFile(home.dbPath());
+  if (std::filesystem::exists(home.dbPath())) leftover.db = store_testing::readFile(home.dbPath());
   leftover.journal = store_testing::readFile(home.journalPath());
 
   leftover.settled =
-      faults::expectSettlesToEither(home, faults::fixture(), command.after, problems);
+      faults::expectSettlesToEither(home, command.before, command.after, problems);
   if (leftover.settled == nullptr) return problems;
   if (reported && leftover.settled != &command.after)
     problems.push_back("the change was reported, yet the next command found the state before");
@@ -148,7 +151,7 @@ TEST_P(KillAtEveryCall, NextCommandsFindTheStateBeforeOrAfter) {
     GTEST_SKIP() << problem;
   }
   const Command& command = faults::commandNamed(GetParam());
-  const Home home(faults::fixture().bytes);
+  const Home home(command);
   const faults::TracedRun clean = faults::runTraced(home.path(), command.args);
   ASSERT_EQ(clean.result.out, command.success) << faults::describe(clean.result);
   const std::vector<Call>& calls = clean.calls;
@@ -163,7 +166,7 @@ TEST_P(KillAtEveryCall, NextCommandsFindTheStateBeforeOrAfter) {
   // journal, which differs only by its random salt: one rollback of each
   // kind is killed at every call it makes. The journal's first bytes tell
   // whether its header was written, which makes it hot.
-  std::map<std::tuple<std::string, size_t, std::string>, size_t> kinds;
+  std::map<std::tuple<std::optional<std::string>, size_t, std::string>, size_t> kinds;
   for (size_t i = 0; i < leftovers.size(); ++i) {
     const Leftover& leftover = leftovers[i];
     if (!leftover.journal.empty())
@@ -197,7 +200,7 @@ TEST_P(KillAtEveryCall, NextCommandsFindTheStateBeforeOrAfter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, KillAtEveryCall,
-                         testing::Values("add", "complete", "remove"),
+                         testing::Values("add", "complete", "remove", "first_add"),
                          [](const testing::TestParamInfo<std::string>& row) {
                            return row.param;
                          });

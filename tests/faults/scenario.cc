@@ -86,14 +86,25 @@ State makeFixture() {
 }
 
 std::vector<Command> makeCommands() {
+  const std::vector<std::string> add = {"add", "-t", "Feed the cat", "-d", "twice"};
+  constexpr const char* kAdded = "Todo added successfully!\n";
   std::vector<Command> commands = {
-      {"add", {"add", "-t", "Feed the cat", "-d", "twice"}, "Todo added successfully!\n", true, {}},
-      {"complete", {"complete", "-i", "3"}, "Todo 3 marked as completed!\n", true, {}},
-      {"remove", {"remove", "-i", "1"}, "Todo 1 removed successfully!\n", true, {}},
-      {"list", {"list"}, kFixtureListing, false, {}},
+      {"add", add, kAdded, true, false, {}, {}},
+      {"complete", {"complete", "-i", "3"}, "Todo 3 marked as completed!\n", true, false, {}, {}},
+      {"remove", {"remove", "-i", "1"}, "Todo 1 removed successfully!\n", true, false, {}, {}},
+      {"list", {"list"}, kFixtureListing, false, false, {}, {}},
+      // The one run that creates the data directory, the file and the table.
+      {"first_add", add, kAdded, true, true, {}, {}},
   };
   for (Command& command : commands) {
-    const Home home(fixture().bytes);
+    if (command.fresh) {
+      const Home empty(std::nullopt);
+      EXPECT_EQ(runBexilIn(empty.path(), {"list"}).status, 0);
+      command.before = stateIn(empty.path());
+    } else {
+      command.before = fixture();
+    }
+    const Home home(command);
     const RunResult run = runBexilIn(home.path(), command.args);
     EXPECT_EQ(run.out, command.success) << command.label << ": " << describe(run);
     command.after = stateIn(home.path());
@@ -136,16 +147,20 @@ const Command& commandNamed(const std::string& label) {
   return commands().front();
 }
 
-Home::Home(const std::string& db, const std::string& journal) {
+Home::Home(const std::optional<std::string>& db, const std::string& journal) {
   std::error_code ec;
   path_ = std::filesystem::canonical(dir_.path(), ec).string();
+  if (!db) return;
   const std::string data = path_ + "/.bexil";
   EXPECT_EQ(::mkdir(data.c_str(), 0755), 0) << data;
-  EXPECT_TRUE(writeFile(dbPath(), db)) << dbPath();
+  EXPECT_TRUE(writeFile(dbPath(), *db)) << dbPath();
   if (!journal.empty()) {
     EXPECT_TRUE(writeFile(journalPath(), journal)) << journalPath();
   }
 }
+
+Home::Home(const Command& command)
+    : Home(command.fresh ? std::nullopt : std::optional<std::string>(command.before.bytes)) {}
 
 bool isOneFatalLine(const std::string& err) {
   const std::string masked = testing_support::maskTimes(err);

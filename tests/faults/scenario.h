@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,13 @@ struct Command {
   std::vector<std::string> args;
   std::string success;  // its whole standard output
   bool writes = false;
-  State after;  // the fixture once the command ran (the fixture itself for list)
+  // Whether it runs in a HOME that holds nothing yet, rather than on the
+  // fixture.
+  bool fresh = false;
+  // What a clean list finds before the command ran (for a fresh HOME, what
+  // a list makes there) and once it ran.
+  State before;
+  State after;
 };
 
 // The state the database in `home` (a HOME) holds, listed by a clean run of
@@ -39,7 +46,8 @@ State stateIn(const std::string& home);
 // The fixture: to-dos 1 and 3 pending, 2 completed, made by bexil itself.
 const State& fixture();
 
-// add, complete, remove and list on the fixture, each learned from a clean run.
+// add, complete, remove and list on the fixture, and the first add in a
+// fresh HOME, each learned from a clean run.
 const std::vector<Command>& commands();
 
 // The command of commands() with `label`.
@@ -50,7 +58,10 @@ const Command& commandNamed(const std::string& label);
 // links, so the tracer can match it. Removed with everything when it dies.
 class Home {
  public:
-  explicit Home(const std::string& db, const std::string& journal = "");
+  // Without `db`, a HOME that holds nothing, not even the data directory.
+  explicit Home(const std::optional<std::string>& db, const std::string& journal = "");
+  // The HOME that `command` starts in.
+  explicit Home(const Command& command);
   const std::string& path() const { return path_; }
   std::string dbPath() const { return path_ + "/.bexil/todos.db"; }
   std::string journalPath() const { return dbPath() + "-journal"; }

@@ -1,6 +1,7 @@
 // A failure at every system call. Each of add, complete, remove and list
-// runs once cleanly on the fixture to learn the calls it makes on the data
-// directory and its files; then once for every one of those calls and every
+// runs once cleanly on the fixture (and add once more in an empty HOME,
+// where it makes the data directory, the file and the table) to learn the
+// calls it makes on the data directory and its files; then once for every one of those calls and every
 // error that call can meet, with exactly that call failed by the tracer.
 // Whatever fails, the command either succeeds with its exact text and its
 // effect, or ends with one fatal line and leaves the file as it was once the
@@ -81,7 +82,7 @@ struct Ending {
 // the state after it must show.
 std::vector<std::string> runPoint(const Command& command, const Point& point, Ending& ending) {
   std::vector<std::string> problems;
-  const faults::Home home(faults::fixture().bytes);
+  const faults::Home home(command);
   const faults::Fault fault{point.call.name, point.call.occurrence, point.error};
   const faults::TracedRun run = faults::runTraced(home.path(), command.args, &fault, &point.call);
   if (!run.problem.empty()) problems.push_back(run.problem);
@@ -100,7 +101,7 @@ std::vector<std::string> runPoint(const Command& command, const Point& point, En
     const bool fitting = command.writes ? result.out.empty()
                                         : command.success.starts_with(result.out);
     if (!fitting) problems.push_back("printed what it should not: " + faults::describe(result));
-    if (!point.afterTheJournal) expected = &faults::fixture();
+    if (!point.afterTheJournal) expected = &command.before;
   } else {
     problems.push_back("ended neither with success nor with a failure: " +
                        faults::describe(result));
@@ -109,7 +110,7 @@ std::vector<std::string> runPoint(const Command& command, const Point& point, En
   if (expected != nullptr) {
     faults::expectSettlesTo(home, *expected, problems);
   } else {
-    faults::expectSettlesToEither(home, faults::fixture(), command.after, problems);
+    faults::expectSettlesToEither(home, command.before, command.after, problems);
   }
   return problems;
 }
@@ -142,7 +143,7 @@ TEST_P(FailureAtEveryCall, EndsInSuccessOrInTheStateBefore) {
     GTEST_SKIP() << problem;
   }
   const Command& command = faults::commandNamed(GetParam());
-  const faults::Home home(faults::fixture().bytes);
+  const faults::Home home(command);
   const faults::TracedRun clean = faults::runTraced(home.path(), command.args);
   ASSERT_EQ(clean.result.out, command.success) << faults::describe(clean.result);
   ASSERT_FALSE(clean.calls.empty());
@@ -176,18 +177,24 @@ TEST(AfterTheCommit, AFailureToReleaseTheLockReportsTheStoredChange) {
   }
   for (const Command& command : faults::commands()) {
     if (!command.writes) continue;
-    const faults::Home home(faults::fixture().bytes);
+    const faults::Home home(command);
     const faults::TracedRun clean = faults::runTraced(home.path(), command.args);
+    // The lock calls after each removal of the journal give the locks up,
+    // until a lock on the byte at 1 GiB (SQLite's pending byte) begins the
+    // next statement.
     std::vector<Call> releases;
-    bool journalRemoved = false;
+    bool releasing = false;
     for (const Call& call : clean.calls) {
-      if (journalRemoved && call.name == "fcntl") releases.push_back(call);
-      journalRemoved = journalRemoved || removesTheJournal(call);
+      if (call.name == "fcntl" && call.text.find("l_type=F_UNLCK") == std::string::npos &&
+          call.text.find("l_start=1073741824,") != std::string::npos)
+        releasing = false;
+      if (releasing && call.name == "fcntl") releases.push_back(call);
+      releasing = releasing || removesTheJournal(call);
     }
     ASSERT_FALSE(releases.empty()) << command.label << " releases no lock after its commit";
     for (const Call& release : releases) {
       SCOPED_TRACE(command.label + " with EIO at " + release.text);
-      const faults::Home failing(faults::fixture().bytes);
+      const faults::Home failing(command);
       const faults::Fault fault{release.name, release.occurrence, "EIO"};
       const faults::TracedRun run =
           faults::runTraced(failing.path(), command.args, &fault, &release);
@@ -203,7 +210,7 @@ TEST(AfterTheCommit, AFailureToReleaseTheLockReportsTheStoredChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FailureAtEveryCall,
-                         testing::Values("add", "complete", "remove", "list"),
+                         testing::Values("add", "complete", "remove", "list", "first_add"),
                          [](const testing::TestParamInfo<std::string>& row) {
                            return row.param;
                          });
