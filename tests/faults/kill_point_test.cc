@@ -1,12 +1,12 @@
 // A kill at every system call. Each of add, complete and remove runs once
 // cleanly on the fixture (and add once more in an empty HOME) to learn the
-// calls it makes on the data directory and its files; then once for every one of those calls, killed with
-// SIGKILL as it enters it. The next command, a list or another add, must
-// then work and find exactly the state before or the state after, and the
-// state after whenever the success line was printed. Where the kill left a
-// hot journal, the list and the add that roll it back are themselves killed
-// at every one of their calls, and the list after them must find the state
-// before, or for the add that state with the add's row.
+// calls it makes on the data directory and its files; then once for every one
+// of those calls, killed with SIGKILL as it enters it. The next command, a
+// list or another add, must then work and find exactly the state before or the
+// state after, and the state after whenever the success line was printed.
+// Where the kill left a hot journal, the list and the add that roll it back
+// are themselves killed at every one of their calls, and the list after them
+// must find the state before, or for the add that state with the add's row.
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-// A failure at every system call. Each of add, complete, remove and list
-// runs once cleanly on the fixture (and add once more in an empty HOME,
-// where it makes the data directory, the file and the table) to learn the
-// calls it makes on the data directory and its files; then once for every one of those calls and every
-// error that call can meet, with exactly that call failed by the tracer.
-// Whatever fails, the command either succeeds with its exact text and its
-// effect, or ends with one fatal line and leaves the file as it was once the
-// next command has recovered it; a listing cut short is a prefix of the
-// whole; the file stays sound and no to-do is lost or changed.
+// A failure at every system call. Each of add, complete, remove and list runs
+// once cleanly on the fixture (and add once more in an empty HOME, where it
+// makes the data directory, the file and the table) to learn the calls it
+// makes on the data directory and its files; then once for every one of those
+// calls and every error that call can meet, with exactly that call failed by
+// the tracer. Whatever fails, the command either succeeds with its exact text
+// and its effect, or ends with one fatal line and leaves the file as it was
+// once the next command has recovered it; a listing cut short is a prefix of
+// the whole; the file stays sound and no to-do is lost or changed.
 
 #include <gtest/gtest.h>
 
