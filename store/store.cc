@@ -19,10 +19,14 @@ static_assert(kOpenFlags == 0x10046);
 
 // Run on every new connection, in this order. The last one makes SQLite load
 // the schema, so a file that is no database, or one kept locked, shows here.
+// EXTRA syncs the journal before its header is trusted and the directory
+// once the journal is deleted, so a power cut can neither damage the file
+// nor bring back the journal of a command that has reported success (the
+// power-cut replay in tests/robustness shows both).
 constexpr const char* kConnectionSettings[] = {
     "PRAGMA busy_timeout = 5000;",
     "PRAGMA locking_mode = NORMAL;",
-    "PRAGMA synchronous = NORMAL;",
+    "PRAGMA synchronous = EXTRA;",
 };
 
 // SQLite's "copy the bytes now" destructor marker; its own macro for it is an
