@@ -26,10 +26,13 @@ std::string signature(const std::string& text) {
   size_t end = text.find(" <unfinished ...>");
   if (end == std::string::npos) end = text.rfind(" = ");
   const std::string call = text.substr(0, end);
+  // The quoted strings of reads and writes are data, which holds random
+  // bytes (the journal's salt); those of the other calls are paths.
+  const bool movesData = call.find("read") < call.find('(') || call.find("write") < call.find('(');
   std::string shape;
   for (size_t i = 0; i < call.size(); ++i) {
     const char c = call[i];
-    if (c == '"' && i + 1 < call.size() && call[i + 1] != '/' && call[i + 1] != '~') {
+    if (c == '"' && (movesData || call.compare(i, 3, "\"~/") != 0)) {
       // A quoted string with escapes, maybe followed by "..." when cut.
       for (++i; i < call.size() && call[i] != '"'; ++i) {
         if (call[i] == '\\') ++i;
