@@ -1,7 +1,12 @@
-# Run by CPack on the staged package tree before it builds the .deb: Debian's
-# zsh reads packaged completion functions from /usr/share/zsh/vendor-completions,
-# not from the site-functions directory that installs from source use, so the
-# package carries _bexil there.
+# Run by CPack on the staged package tree before it builds the .deb:
+# - Debian's zsh reads packaged completion functions from
+#   /usr/share/zsh/vendor-completions, not from the site-functions directory
+#   that installs from source use, so the package carries _bexil there;
+# - the binary, already stripped, also loses the compiler's version notes
+#   (.comment, .note), as Debian strips its own;
+# - every file and directory takes the time SOURCE_DATE_EPOCH (else the last
+#   commit's, see CMakeLists.txt), so the archive does not depend on when
+#   it was built.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
@@ -21,4 +26,21 @@ if(EXISTS "${from}/_bexil" AND NOT from STREQUAL to)
     file(REMOVE_RECURSE "${from}")
     get_filename_component(from "${from}" DIRECTORY)
   endwhile()
+endif()
+
+execute_process(COMMAND "${CPACK_BEXIL_STRIP}" --remove-section=.comment --remove-section=.note
+                        "${usr}/bin/bexil"
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${CPACK_BEXIL_STRIP} failed on ${usr}/bin/bexil (${status})")
+endif()
+
+if(NOT CPACK_BEXIL_SOURCE_DATE_EPOCH STREQUAL "")
+  file(GLOB_RECURSE staged LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
+  execute_process(COMMAND touch --no-dereference --date=@${CPACK_BEXIL_SOURCE_DATE_EPOCH}
+                          "${CPACK_TEMPORARY_DIRECTORY}" ${staged}
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "touch failed on the staged package (${status})")
+  endif()
 endif()

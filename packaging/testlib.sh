@@ -17,9 +17,12 @@ skip() {
   exit 77
 }
 
-# need_tool TOOL WHY: skip unless TOOL is on PATH.
+# need_tool TOOL WHY: skip unless TOOL is on PATH; in CI (CI=true), where
+# tools/setup installs every tool, a missing one fails the check instead.
 need_tool() {
-  command -v "$1" >/dev/null 2>&1 || skip "$1 is not installed ($2)"
+  command -v "$1" >/dev/null 2>&1 && return 0
+  [ "${CI:-}" != true ] || fail "$1 is not installed ($2), and CI must run this check"
+  skip "$1 is not installed ($2)"
 }
 
 # expect_same_lines WHAT EXPECTED ACTUAL: fail, showing both, unless the
