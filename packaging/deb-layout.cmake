@@ -3,10 +3,9 @@
 #   /usr/share/zsh/vendor-completions, not from the site-functions directory
 #   that installs from source use, so the package carries _bexil there;
 # - the binary, already stripped, also loses the compiler's version notes
-#   (.comment, .note), as Debian strips its own;
-# - every file and directory takes the time SOURCE_DATE_EPOCH (else the last
-#   commit's, see CMakeLists.txt), so the archive does not depend on when
-#   it was built.
+#   (.comment, .note), as Debian strips its own.
+# CPack itself stamps every file and archive member with SOURCE_DATE_EPOCH
+# when that is set, as build-deb does.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
@@ -33,14 +32,4 @@ execute_process(COMMAND "${CPACK_BEXIL_STRIP}" --remove-section=.comment --remov
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${CPACK_BEXIL_STRIP} failed on ${usr}/bin/bexil (${status})")
-endif()
-
-if(NOT CPACK_BEXIL_SOURCE_DATE_EPOCH STREQUAL "")
-  file(GLOB_RECURSE staged LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
-  execute_process(COMMAND touch --no-dereference --date=@${CPACK_BEXIL_SOURCE_DATE_EPOCH}
-                          "${CPACK_TEMPORARY_DIRECTORY}" ${staged}
-                  RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "touch failed on the staged package (${status})")
-  endif()
 endif()
