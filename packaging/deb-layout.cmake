@@ -15,9 +15,6 @@ set(from "${usr}/${CPACK_BEXIL_ZSH_COMPLETION_DIR}")
 set(to "${usr}/share/zsh/vendor-completions")
 if(EXISTS "${from}/_bexil" AND NOT from STREQUAL to)
   file(MAKE_DIRECTORY "${to}")
-  # 0755 whatever the umask of the build, like the directories CMake makes.
-  file(CHMOD "${to}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
-                                 GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   file(RENAME "${from}/_bexil" "${to}/_bexil")
   # Leave no empty directories behind in the package.
   while(NOT from STREQUAL usr)
