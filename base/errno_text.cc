@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/ascii.h"
+
 namespace {
 
 // The wording users see for the common errors, fixed here so that it does not
@@ -59,6 +61,6 @@ std::string systemErrorText(int err) {
   std::string_view desc = describedBy(strerror_r(err, buf, sizeof buf), buf);
   if (desc.empty() || desc.starts_with("Unknown error")) return "errno " + std::to_string(err);
   std::string text(desc);
-  if (text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  text[0] = toAsciiLower(text[0]);
   return text;
 }

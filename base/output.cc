@@ -7,27 +7,19 @@
 
 #include "base/errno_text.h"
 
-namespace {
-
-// Writes all bytes to `fd`; returns 0 or the errno of the failed write.
-int writeAll(int fd, std::string_view text) {
+Status writeAll(int fd, std::string_view text, std::string_view name) {
   while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : EIO;
+      return Status::Error("write " + std::string(name) + ": " + systemErrorText(err));
     }
     text.remove_prefix(static_cast<size_t>(n));
   }
-  return 0;
-}
-
-}  // namespace
-
-Status writeOut(std::string_view text) {
-  if (int err = writeAll(STDOUT_FILENO, text); err != 0)
-    return Status::Error("write /dev/stdout: " + systemErrorText(err));
   return Status::OK();
 }
 
-void writeErr(std::string_view text) { writeAll(STDERR_FILENO, text); }
+Status writeOut(std::string_view text) { return writeAll(STDOUT_FILENO, text, "/dev/stdout"); }
+
+void writeErr(std::string_view text) { (void)writeAll(STDERR_FILENO, text, "/dev/stderr"); }

@@ -13,18 +13,18 @@ void appendHexEscape(std::string& out, char letter, char32_t v, int digits) {
   for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kHexDigits[(v >> shift) & 0xF];
 }
 
-// Appends the character `r` as it shows between `delim` quotes.
-void appendQuotedRune(std::string& out, char32_t r, char delim) {
-  if (r == static_cast<char32_t>(delim) || r == '\\') {
+// Appends the character `c` as it shows between `delim` quotes.
+void appendQuotedCodePoint(std::string& out, char32_t c, char delim) {
+  if (c == static_cast<char32_t>(delim) || c == '\\') {
     out += '\\';
-    out += static_cast<char>(r);
+    out += static_cast<char>(c);
     return;
   }
-  if (isPrint(r)) {
-    appendRune(out, r);
+  if (isPrint(c)) {
+    appendCodePoint(out, c);
     return;
   }
-  switch (r) {
+  switch (c) {
     case '\a': out += "\\a"; return;
     case '\b': out += "\\b"; return;
     case '\f': out += "\\f"; return;
@@ -34,12 +34,12 @@ void appendQuotedRune(std::string& out, char32_t r, char delim) {
     case '\v': out += "\\v"; return;
     default: break;
   }
-  if (r < 0x20 || r == 0x7F)
-    appendHexEscape(out, 'x', r, 2);
-  else if (r <= 0xFFFF)
-    appendHexEscape(out, 'u', r, 4);
+  if (c < 0x20 || c == 0x7F)
+    appendHexEscape(out, 'x', c, 2);
+  else if (c <= 0xFFFF)
+    appendHexEscape(out, 'u', c, 4);
   else
-    appendHexEscape(out, 'U', r, 8);
+    appendHexEscape(out, 'U', c, 8);
 }
 
 // Whether `word` can be shown between back-quotes as it is: no back-quote
@@ -48,10 +48,10 @@ void appendQuotedRune(std::string& out, char32_t r, char delim) {
 bool canBackquote(std::string_view word) {
   size_t i = 0;
   while (i < word.size()) {
-    const DecodedRune d = decodeRune(word.substr(i));
+    const DecodedCodePoint d = decodeCodePoint(word.substr(i));
     if (!d.valid) return false;
-    const char32_t r = d.rune;
-    if (r == '`' || r == 0x7F || r == U'\uFEFF' || (r < 0x20 && r != '\t')) return false;
+    const char32_t c = d.codePoint;
+    if (c == '`' || c == 0x7F || c == U'\uFEFF' || (c < 0x20 && c != '\t')) return false;
     i += d.size;
   }
   return true;
@@ -72,9 +72,9 @@ std::string quote(std::string_view s) {
       ++i;
       continue;
     }
-    const DecodedRune d = decodeRune(s.substr(i));
+    const DecodedCodePoint d = decodeCodePoint(s.substr(i));
     if (d.valid)
-      appendQuotedRune(out, d.rune, '"');
+      appendQuotedCodePoint(out, d.codePoint, '"');
     else
       appendHexEscape(out, 'x', b, 2);
     i += d.size;
@@ -85,7 +85,7 @@ std::string quote(std::string_view s) {
 
 std::string quoteByte(unsigned char b) {
   std::string out = "'";
-  appendQuotedRune(out, b, '\'');
+  appendQuotedCodePoint(out, b, '\'');
   out += '\'';
   return out;
 }

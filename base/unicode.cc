@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "base/ascii.h"
+
 namespace {
 
 // A run lo..hi (inclusive) of printable code points at or below U+FFFF; kept
@@ -43,42 +45,57 @@ constexpr bool sortedRuns(const Run (&runs)[N]) {
 }
 static_assert(sortedRuns(kPrint16) && sortedRuns(kPrint32) && sortedRuns(kLower));
 
-// The run whose lo is the greatest not above r, or nullptr when r lies before
-// every run. The caller still checks r against that run's hi.
+// The run whose lo is the greatest not above c, or nullptr when c lies before
+// every run. The caller still checks c against that run's hi.
 template <typename Run, size_t N>
-const Run* runAtOrBefore(const Run (&runs)[N], char32_t r) {
-  const Run* after = std::upper_bound(std::begin(runs), std::end(runs), r,
+const Run* runAtOrBefore(const Run (&runs)[N], char32_t c) {
+  const Run* after = std::upper_bound(std::begin(runs), std::end(runs), c,
                                       [](char32_t v, const Run& run) { return v < run.lo; });
   return after == std::begin(runs) ? nullptr : after - 1;
 }
 
-constexpr DecodedRune kInvalid = {U'\uFFFD', 1, false};
+constexpr DecodedCodePoint kInvalid = {U'\uFFFD', 1, false};
 
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+// Code points below this are ASCII and encode as themselves, one byte each.
+constexpr char32_t kAsciiEnd = 0x80;
+// The largest code point, and the surrogates, which UTF-8 never encodes.
+constexpr char32_t kMaxCodePoint = 0x10FFFF;
+constexpr char32_t kFirstSurrogate = 0xD800;
+constexpr char32_t kLastSurrogate = 0xDFFF;
+
+// A continuation byte is 10xxxxxx: two tag bits, six bits of the code point.
+constexpr unsigned char kContinuationTagMask = 0xC0;
+constexpr unsigned char kContinuationTag = 0x80;
+constexpr unsigned kContinuationBits = 6;
+constexpr unsigned char kContinuationPayload = 0x3F;
 
 }  // namespace
 
-DecodedRune decodeRune(std::string_view s) {
+bool isContinuationByte(unsigned char b) {
+  return (b & kContinuationTagMask) == kContinuationTag;
+}
+
+DecodedCodePoint decodeCodePoint(std::string_view s) {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
   const unsigned char b0 = byte(0);
-  if (b0 < 0x80) return {b0, 1, true};
+  if (b0 < kAsciiEnd) return {b0, 1, true};
   // The allowed range of the second byte depends on the first: this is what
   // rules out overlong forms (E0, F0), surrogates (ED) and values past
   // U+10FFFF (F4) without decoding first.
   size_t size;
   unsigned char lo = 0x80, hi = 0xBF;
-  char32_t r;
+  char32_t c;
   if (b0 >= 0xC2 && b0 <= 0xDF) {
     size = 2;
-    r = b0 & 0x1Fu;
+    c = b0 & 0x1Fu;
   } else if (b0 >= 0xE0 && b0 <= 0xEF) {
     size = 3;
-    r = b0 & 0x0Fu;
+    c = b0 & 0x0Fu;
     if (b0 == 0xE0) lo = 0xA0;
     if (b0 == 0xED) hi = 0x9F;
   } else if (b0 >= 0xF0 && b0 <= 0xF4) {
     size = 4;
-    r = b0 & 0x07u;
+    c = b0 & 0x07u;
     if (b0 == 0xF0) lo = 0x90;
     if (b0 == 0xF4) hi = 0x8F;
   } else {
@@ -87,48 +104,43 @@ DecodedRune decodeRune(std::string_view s) {
   if (s.size() < size) return kInvalid;
   if (byte(1) < lo || byte(1) > hi) return kInvalid;
   for (size_t i = 1; i < size; ++i) {
-    if (!isContinuation(byte(i))) return kInvalid;
-    r = (r << 6) | (byte(i) & 0x3Fu);
+    if (!isContinuationByte(byte(i))) return kInvalid;
+    c = (c << kContinuationBits) | (byte(i) & kContinuationPayload);
   }
-  return {r, size, true};
+  return {c, size, true};
 }
 
-void appendRune(std::string& out, char32_t r) {
+void appendCodePoint(std::string& out, char32_t c) {
   // Out of contract, but writing U+FFFD keeps the output valid UTF-8.
-  if (r > 0x10FFFF || (r >= 0xD800 && r <= 0xDFFF)) r = U'\uFFFD';
-  const auto put = [&](char32_t v) { out += static_cast<char>(v); };
-  if (r < 0x80) {
-    put(r);
-  } else if (r < 0x800) {
-    put(0xC0 | (r >> 6));
-    put(0x80 | (r & 0x3F));
-  } else if (r < 0x10000) {
-    put(0xE0 | (r >> 12));
-    put(0x80 | ((r >> 6) & 0x3F));
-    put(0x80 | (r & 0x3F));
-  } else {
-    put(0xF0 | (r >> 18));
-    put(0x80 | ((r >> 12) & 0x3F));
-    put(0x80 | ((r >> 6) & 0x3F));
-    put(0x80 | (r & 0x3F));
+  if (c > kMaxCodePoint || (c >= kFirstSurrogate && c <= kLastSurrogate)) c = U'\uFFFD';
+  if (c < kAsciiEnd) {
+    out += static_cast<char>(c);
+    return;
   }
+  // The lead byte's tag tells how many continuation bytes follow; it carries
+  // the bits of the code point that they leave over.
+  const unsigned continuations = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+  constexpr unsigned char kLeadTags[] = {0, 0xC0, 0xE0, 0xF0};
+  out += static_cast<char>(kLeadTags[continuations] | (c >> (kContinuationBits * continuations)));
+  for (unsigned k = continuations; k-- > 0;)
+    out += static_cast<char>(kContinuationTag | ((c >> (kContinuationBits * k)) & kContinuationPayload));
 }
 
-bool isPrint(char32_t r) {
-  if (r < 0x80) return r >= 0x20 && r < 0x7F;
-  if (r <= 0xFFFF) {
-    const Range16* run = runAtOrBefore(kPrint16, r);
-    return run != nullptr && r <= run->hi;
+bool isPrint(char32_t c) {
+  if (c < kAsciiEnd) return c >= 0x20 && c < 0x7F;
+  if (c <= 0xFFFF) {
+    const Range16* run = runAtOrBefore(kPrint16, c);
+    return run != nullptr && c <= run->hi;
   }
-  const Range32* run = runAtOrBefore(kPrint32, r);
-  return run != nullptr && r <= run->hi;
+  const Range32* run = runAtOrBefore(kPrint32, c);
+  return run != nullptr && c <= run->hi;
 }
 
-char32_t toLower(char32_t r) {
-  if (r < 0x80) return r >= 'A' && r <= 'Z' ? r + ('a' - 'A') : r;
-  const LowerRun* run = runAtOrBefore(kLower, r);
-  if (run == nullptr || r > run->hi || (r - run->lo) % run->stride != 0) return r;
-  return static_cast<char32_t>(static_cast<int32_t>(r) + run->delta);
+char32_t toLower(char32_t c) {
+  if (c < kAsciiEnd) return static_cast<char32_t>(toAsciiLower(static_cast<char>(c)));
+  const LowerRun* run = runAtOrBefore(kLower, c);
+  if (run == nullptr || c > run->hi || (c - run->lo) % run->stride != 0) return c;
+  return static_cast<char32_t>(static_cast<int32_t>(c) + run->delta);
 }
 
 std::string toLower(std::string_view s) {
@@ -137,14 +149,14 @@ std::string toLower(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
     const unsigned char b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
+    if (b < kAsciiEnd) {
+      out += toAsciiLower(static_cast<char>(b));
       ++i;
       continue;
     }
-    const DecodedRune d = decodeRune(s.substr(i));
+    const DecodedCodePoint d = decodeCodePoint(s.substr(i));
     if (d.valid)
-      appendRune(out, toLower(d.rune));
+      appendCodePoint(out, toLower(d.codePoint));
     else
       out += s[i];
     i += d.size;

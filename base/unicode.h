@@ -11,25 +11,28 @@
 // start-up.
 
 // One character decoded from the front of a UTF-8 text.
-struct DecodedRune {
-  char32_t rune;  // the code point; U+FFFD when !valid
-  size_t size;    // bytes consumed: 1 to 4, and 1 for an invalid sequence
-  bool valid;     // false for an invalid, overlong, surrogate or truncated sequence
+struct DecodedCodePoint {
+  char32_t codePoint;  // U+FFFD when !valid
+  size_t size;         // bytes consumed: 1 to 4, and 1 for an invalid sequence
+  bool valid;          // false for an invalid, overlong, surrogate or truncated sequence
 };
 
 // Decodes the character at the front of `s`, which must not be empty.
-DecodedRune decodeRune(std::string_view s);
+DecodedCodePoint decodeCodePoint(std::string_view s);
 
-// Appends the UTF-8 encoding of `r` (a valid code point) to `out`.
-void appendRune(std::string& out, char32_t r);
+// Whether `b` continues a UTF-8 sequence begun by an earlier byte.
+bool isContinuationByte(unsigned char b);
+
+// Appends the UTF-8 encoding of `c` (a valid code point) to `out`.
+void appendCodePoint(std::string& out, char32_t c);
 
 // True for letters, marks, numbers, punctuation and symbols (general
 // categories L, M, N, P and S) and for the ASCII space; false for every other
 // space, control, format, surrogate, private-use or unassigned code point.
-bool isPrint(char32_t r);
+bool isPrint(char32_t c);
 
-// The simple lower-case mapping of `r`; `r` itself when it has none.
-char32_t toLower(char32_t r);
+// The simple lower-case mapping of `c`; `c` itself when it has none.
+char32_t toLower(char32_t c);
 
 // `s` with every character lower-cased; bytes that are not valid UTF-8 are
 // kept as they are.

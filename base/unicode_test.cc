@@ -16,12 +16,12 @@ std::string codePoint(char32_t r) {
 
 struct DecodeCase {
   std::string in;
-  char32_t rune;
+  char32_t codePoint;
   size_t size;
   bool valid;
 };
 
-TEST(DecodeRuneTest, AcceptsEachLengthUpToItsLimits) {
+TEST(DecodeCodePointTest, AcceptsEachLengthUpToItsLimits) {
   const DecodeCase cases[] = {
       {"a", U'a', 1, true},
       {std::string("\0x", 2), 0, 1, true},
@@ -37,14 +37,14 @@ TEST(DecodeRuneTest, AcceptsEachLengthUpToItsLimits) {
       {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4, true},
   };
   for (const DecodeCase& c : cases) {
-    const DecodedRune d = decodeRune(c.in);
-    EXPECT_EQ(d.rune, c.rune) << c.in;
+    const DecodedCodePoint d = decodeCodePoint(c.in);
+    EXPECT_EQ(d.codePoint, c.codePoint) << c.in;
     EXPECT_EQ(d.size, c.size) << c.in;
     EXPECT_EQ(d.valid, c.valid) << c.in;
   }
 }
 
-TEST(DecodeRuneTest, RejectsMalformedSequencesOneByteAtATime) {
+TEST(DecodeCodePointTest, RejectsMalformedSequencesOneByteAtATime) {
   const std::string cases[] = {
       "\x80",              // lone continuation byte
       "\xBF\x80",          // continuation bytes only
@@ -66,27 +66,27 @@ TEST(DecodeRuneTest, RejectsMalformedSequencesOneByteAtATime) {
       "\xF0\x9F\x98" "A",  // fourth byte missing
   };
   for (const std::string& c : cases) {
-    const DecodedRune d = decodeRune(c);
+    const DecodedCodePoint d = decodeCodePoint(c);
     EXPECT_FALSE(d.valid) << testing::PrintToString(c);
     EXPECT_EQ(d.size, 1u) << testing::PrintToString(c);
-    EXPECT_EQ(d.rune, U'\uFFFD') << testing::PrintToString(c);
+    EXPECT_EQ(d.codePoint, U'\uFFFD') << testing::PrintToString(c);
   }
 }
 
-TEST(AppendRuneTest, EncodingRoundTripsForEveryCodePoint) {
+TEST(AppendCodePointTest, EncodingRoundTripsForEveryCodePoint) {
   for (char32_t r = 0; r <= 0x10FFFF; ++r) {
     if (r >= 0xD800 && r <= 0xDFFF) continue;
     std::string s;
-    appendRune(s, r);
-    const DecodedRune d = decodeRune(s);
-    ASSERT_TRUE(d.valid && d.rune == r && d.size == s.size()) << codePoint(r);
+    appendCodePoint(s, r);
+    const DecodedCodePoint d = decodeCodePoint(s);
+    ASSERT_TRUE(d.valid && d.codePoint == r && d.size == s.size()) << codePoint(r);
   }
 }
 
-TEST(AppendRuneTest, WritesReplacementForNonCharacters) {
+TEST(AppendCodePointTest, WritesReplacementForNonCharacters) {
   for (char32_t r : {char32_t{0xD800}, char32_t{0xDFFF}, char32_t{0x110000}}) {
     std::string s = "x";
-    appendRune(s, r);
+    appendCodePoint(s, r);
     EXPECT_EQ(s, "x\xEF\xBF\xBD") << codePoint(r);
   }
 }

@@ -18,15 +18,14 @@ void Command::addChild(Command* child) {
   children.push_back(child);
 }
 
-void Command::removeChild(const Command* child) {
-  std::erase(children, child);
-}
-
-std::vector<Command*> Command::sortedChildren() const {
-  std::vector<Command*> sorted = children;
-  std::sort(sorted.begin(), sorted.end(),
+std::vector<const Command*> Command::listedChildren() const {
+  std::vector<const Command*> listed;
+  listed.reserve(children.size());
+  for (const Command* child : children)
+    if (child->isAvailable() || child->isHelpCommand()) listed.push_back(child);
+  std::sort(listed.begin(), listed.end(),
             [](const Command* a, const Command* b) { return a->name() < b->name(); });
-  return sorted;
+  return listed;
 }
 
 std::string Command::path() const {
@@ -41,9 +40,7 @@ std::string Command::useLine() const {
   return line;
 }
 
-bool Command::isHelpCommand() const {
-  return parent != nullptr && name() == "help";
-}
+bool Command::isHelpCommand() const { return role == CommandRole::kHelp; }
 
 bool Command::hasAvailableChildren() const {
   return std::any_of(children.begin(), children.end(),
@@ -51,7 +48,7 @@ bool Command::hasAvailableChildren() const {
 }
 
 bool Command::isAvailable() const {
-  if (hidden || isHelpCommand()) return false;
+  if (hidden || role != CommandRole::kOrdinary) return false;
   return handler != nullptr || hasAvailableChildren();
 }
 

@@ -34,14 +34,28 @@ enum class ArgRule {
   kAtLeastOne,  // one or more
 };
 
+// What a command is to the layer: an ordinary one, or one of the two
+// commands of its own that listings treat apart, known by what they are
+// rather than by their names.
+enum class CommandRole {
+  kOrdinary,
+  // The help command: listed among the commands of its parent, but never
+  // suggested and not counted as a command the parent makes available.
+  kHelp,
+  // The completion request, which the scripts run: hidden from every
+  // listing, suggestion and completion, not counted in the width of command
+  // lists, and no help topic.
+  kCompletionRequest,
+};
+
 // One command of the tree: its texts, its flags, what runs it, and its place
 // in the tree. Records are made by the program (and by the layer for its own
 // commands) and live for the whole invocation; the tree links them by
-// pointer.
+// pointer, so a record is never copied or moved once linked.
 struct Command {
-  std::string use;        // name pattern: the first word is the name
-  std::string shortText;  // one line, for command lists
-  std::string longText;   // opens the help text; shortText when empty
+  std::string use;          // name pattern: the first word is the name
+  std::string summary;      // one line, for command lists
+  std::string description;  // opens the help text; the summary when empty
   std::vector<std::string> aliases;
   Handler handler = nullptr;
   ArgCompleter completeArgs = nullptr;
@@ -49,6 +63,7 @@ struct Command {
   bool hidden = false;
   bool disableFlagParsing = false;
   bool hideFlagsInUseLine = false;
+  CommandRole role = CommandRole::kOrdinary;
   FlagSet flags;
 
   Command* parent = nullptr;
@@ -59,12 +74,11 @@ struct Command {
   std::string_view name() const;
   // Whether `word` is the name or one of the aliases.
   bool isCalled(std::string_view word) const;
-  // Attaches `child` as the last child.
+  // Attaches `child` as the last child, while the tree is built.
   void addChild(Command* child);
-  // Detaches `child` if it is a child.
-  void removeChild(const Command* child);
-  // The children in ascending byte order of their names.
-  std::vector<Command*> sortedChildren() const;
+  // The children that command lists show (the available ones and the help
+  // command), in ascending byte order of their names.
+  std::vector<const Command*> listedChildren() const;
   // The root's name and the names down to this command, joined by spaces.
   std::string path() const;
   // The usage line: "PARENT-PATH USE [flags]", without " [flags]" when the
@@ -72,11 +86,15 @@ struct Command {
   std::string useLine() const;
   // Whether the command is its parent's help command.
   bool isHelpCommand() const;
-  // Shown in listings and suggested: not hidden, not the help command, and
-  // runnable or with an available child of its own.
+  // Shown in listings and suggested: not hidden, an ordinary command (not the
+  // help command or the completion request), and runnable or with an
+  // available child of its own.
   bool isAvailable() const;
   bool hasAvailableChildren() const;
   // Adds the help flag "--help"/"-h" unless the command has a flag "help".
+  // Only once the command has been resolved: resolution must see "-h" and
+  // "--help" as unknown flags that take a value, so that "PROGRAM -h NAME"
+  // shows the root's help rather than that of the command NAME.
   void addHelpFlag();
   // The help flag's value; false when the command has none.
   bool helpRequested() const;

@@ -1,17 +1,18 @@
-// The completion request: what the shell scripts run at each TAB press.
+#include "cli/complete_request.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "base/errno_text.h"
+#include "base/ascii.h"
 #include "base/output.h"
+#include "base/truth_words.h"
+#include "base/unicode.h"
 #include "cli/completion.h"
 #include "cli/resolve.h"
-#include "cli/value_syntax.h"
 
 namespace cli {
 namespace {
@@ -25,34 +26,12 @@ std::string bracketed(const std::vector<std::string>& words) {
   return out + "]";
 }
 
-// Adds "--name\tusage" and "-s\tusage" for `flag`, each when it begins with
-// `prefix`.
-void addFlagForms(const Flag& flag, std::string_view prefix, std::vector<std::string>& out) {
-  const std::string longForm = "--" + flag.name;
-  if (std::string_view(longForm).starts_with(prefix)) out.push_back(longForm + "\t" + flag.usage);
-  if (flag.shorthand == 0) return;
-  const std::string shortForm = std::string("-") + flag.shorthand;
-  if (std::string_view(shortForm).starts_with(prefix)) out.push_back(shortForm + "\t" + flag.usage);
-}
-
-void addRequiredFlags(const Command& command, std::string_view prefix,
-                      std::vector<std::string>& out) {
-  for (const Flag* flag : command.flags.sorted())
-    if (flag->required && !flag->changed) addFlagForms(*flag, prefix, out);
-}
-
-bool anyFlagSet(const Command& command) {
-  for (const Flag* flag : command.flags.sorted())
-    if (flag->changed) return true;
-  return false;
-}
-
 // The last character of `text` (which must not be empty): its last byte
 // together with the UTF-8 continuation bytes before it.
-std::string lastCharacter(std::string_view text) {
+std::string_view lastCharacter(std::string_view text) {
   size_t start = text.size() - 1;
-  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-  return std::string(text.substr(start));
+  while (start > 0 && isContinuationByte(static_cast<unsigned char>(text[start]))) --start;
+  return text.substr(start);
 }
 
 // A one-character name is a shorthand (which only a one-byte character can
@@ -63,11 +42,110 @@ const Flag* lookUpFlag(const Command& command, std::string_view name) {
   return command.flags.find(name);
 }
 
-std::string trimSpace(std::string_view s) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-  while (!s.empty() && space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && space(s.back())) s.remove_suffix(1);
-  return std::string(s);
+// Whether `arg` names a flag without giving it a value: "--name" or "-n"
+// (of a group "-abn", the last letter), without "=".
+bool namesFlagAlone(std::string_view arg) {
+  if (arg.find('=') != std::string_view::npos) return false;
+  if (arg.starts_with("--")) return arg.size() > 2;
+  return arg.starts_with('-') && arg.size() > 1;
+}
+
+// The word being completed, as far as flags go.
+struct CompletedWord {
+  std::string_view text;          // what is left to complete: the word, less any "--name="
+  const Flag* valueOf = nullptr;  // the flag whose value the word is, if any
+  Status unknownFlag;             // a flag named for the value that the command lacks
+};
+
+// Finds the flag, if any, that waits for `word` as its value: one named in
+// the word itself ("--title=Mi", "-t=Mi"), or, when the word does not begin
+// with "-", one named alone by the last argument ("--title", "-t"). That
+// last argument is then taken off `args`, since the parse would fail on a
+// flag whose value is still being typed; a boolean flag, which takes no
+// value, stays, and so does a flag the command lacks.
+CompletedWord findValueFlag(const Command& command, std::vector<std::string>& args,
+                            std::string_view word) {
+  CompletedWord out{.text = word, .valueOf = nullptr, .unknownFlag = Status::OK()};
+  const size_t eq = word.find('=');
+  const bool inWord = word.starts_with('-') && eq != std::string_view::npos;
+  std::string_view name;
+  if (inWord) {
+    name = word.starts_with("--") ? word.substr(2, eq - 2) : lastCharacter(word.substr(0, eq));
+  } else if (!word.starts_with('-') && !args.empty() && namesFlagAlone(args.back())) {
+    const std::string_view last = args.back();
+    name = last.starts_with("--") ? last.substr(2) : lastCharacter(last);
+  }
+  if (name.empty()) return out;
+  const Flag* flag = lookUpFlag(command, name);
+  if (flag == nullptr) {
+    out.unknownFlag = Status::Error("Subcommand '" + std::string(command.name()) +
+                                    "' does not support flag '" + std::string(name) + "'");
+  } else if (inWord) {
+    out.valueOf = flag;
+    out.text = word.substr(eq + 1);
+  } else if (!flag->takesNoValue()) {
+    out.valueOf = flag;
+    args.pop_back();
+  }
+  return out;
+}
+
+// Adds "--name\tusage" and "-s\tusage" for `flag`, each when it begins with
+// `prefix`.
+void addFlagForms(const Flag& flag, std::string_view prefix, std::vector<std::string>& out) {
+  const std::string longForm = "--" + flag.name;
+  if (longForm.starts_with(prefix)) out.push_back(longForm + "\t" + flag.usage);
+  if (flag.shorthand == 0) return;
+  const std::string shortForm = std::string("-") + flag.shorthand;
+  if (shortForm.starts_with(prefix)) out.push_back(shortForm + "\t" + flag.usage);
+}
+
+void addRequiredFlags(const Command& command, std::string_view prefix,
+                      std::vector<std::string>& out) {
+  for (const Flag* flag : command.flags.sorted())
+    if (flag->required && !flag->given) addFlagForms(*flag, prefix, out);
+}
+
+bool anyFlagGiven(const Command& command) {
+  for (const Flag* flag : command.flags.sorted())
+    if (flag->given) return true;
+  return false;
+}
+
+// The candidates for `word`, which is no flag's value, once `command`'s
+// flags are parsed. A word that begins like a flag, where flags may still
+// stand, gets flag names: the required ones not yet given, else all flags
+// not yet given. Any other word gets the listed subcommands (only before
+// any flag or argument), the required flags not yet given and what the
+// command itself offers for its arguments.
+Completions buildCandidates(Command& command, std::string_view word, bool flagsMayFollow) {
+  Completions out;
+  if (flagsMayFollow && word.starts_with('-') && word.find('=') == std::string_view::npos) {
+    addRequiredFlags(command, word, out.candidates);
+    if (out.candidates.empty()) {
+      for (const Flag* flag : command.flags.sorted())
+        if (!flag->given) addFlagForms(*flag, word, out.candidates);
+    }
+    // A lone candidate ending in "=" waits for its value right after it.
+    const bool awaitsValue = out.candidates.size() == 1 && out.candidates.front().ends_with('=');
+    out.directive = awaitsValue ? kDirectiveNoSpace : kDirectiveNoFileComp;
+    return out;
+  }
+  const std::vector<std::string>& positional = command.flags.args();
+  if (!anyFlagGiven(command) && positional.empty()) {
+    for (const Command* child : command.listedChildren()) {
+      out.directive = kDirectiveNoFileComp;
+      if (child->name().starts_with(word))
+        out.candidates.push_back(std::string(child->name()) + "\t" + child->summary);
+    }
+  }
+  addRequiredFlags(command, word, out.candidates);
+  if (command.completeArgs != nullptr) {
+    Completions more = command.completeArgs(command, positional, word);
+    out.candidates.insert(out.candidates.end(), more.candidates.begin(), more.candidates.end());
+    out.directive = more.directive;
+  }
+  return out;
 }
 
 std::string getEnv(const std::string& name) {
@@ -82,47 +160,45 @@ void appendDebugLine(const std::string& line) {
   if (path.empty()) return;
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return;
-  std::string_view rest = line;
-  while (!rest.empty()) {
-    const ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = n < 0 ? errno : EIO;
-      writeErr("Error: write " + path + ": " + systemErrorText(err) + "\n");
-      _exit(1);
-    }
-    rest.remove_prefix(static_cast<size_t>(n));
+  if (Status s = writeAll(fd, line, path); !s.ok()) {
+    writeErr("Error: " + s.text() + "\n");
+    _exit(1);
   }
   ::close(fd);
 }
 
+// Descriptions stay on unless the request was called as "__completeNoDesc"
+// or the setting (the program's, else the layer's) is a false word.
+bool descriptionsWanted(const Command& request, std::string_view program) {
+  if (request.calledAs == "__completeNoDesc") return false;
+  std::string setting = getEnv(envVarName(program, "COMPLETION_DESCRIPTIONS"));
+  if (setting.empty()) setting = getEnv(envVarName(kLayerEnvPrefix, "COMPLETION_DESCRIPTIONS"));
+  return truthWord(setting).value_or(true);
+}
+
 Status answerRequest(Command& request, const std::vector<std::string>& words) {
-  Command* root = request.parent;
+  Command& root = *request.parent;
   Status error;
-  Completions answer = completeRequest(*root, words, &error);
+  Completions answer = completeRequest(root, words, &error);
   if (!error.ok()) {
     const std::string line = "[Debug] [Error] " + error.text() + "\n";
     writeErr(line);
     appendDebugLine(line);
   }
 
-  bool descriptions = request.calledAs != "__completeNoDesc";
-  std::string setting = getEnv(envVarName(root->name(), "COMPLETION_DESCRIPTIONS"));
-  if (setting.empty()) setting = getEnv(envVarName(kLayerEnvPrefix, "COMPLETION_DESCRIPTIONS"));
-  if (bool on = true; booleanLiteral(setting, &on) && !on) descriptions = false;
+  const bool descriptions = descriptionsWanted(request, root.name());
   const bool activeHelp = getEnv(envVarName(kLayerEnvPrefix, "ACTIVE_HELP")) != "0" &&
-                          getEnv(envVarName(root->name(), "ACTIVE_HELP")) != "0";
-
+                          getEnv(envVarName(root.name(), "ACTIVE_HELP")) != "0";
   std::string out;
   for (std::string_view candidate : answer.candidates) {
     if (!activeHelp && candidate.starts_with(kActiveHelpMarker)) continue;
     if (!descriptions) candidate = candidate.substr(0, candidate.find('\t'));
     candidate = candidate.substr(0, candidate.find('\n'));
-    out += trimSpace(candidate);
+    out += trimAsciiSpace(candidate);
     out += '\n';
   }
   out += ":" + std::to_string(answer.directive) + "\n";
-  (void)writeOut(out);
+  if (Status s = writeOut(out); !s.ok()) return s;
   writeErr("Completion ended with directive: " + directiveNames(answer.directive) + "\n");
   return Status::OK();
 }
@@ -133,8 +209,8 @@ Command makeRequestCommand() {
   Command request;
   request.use = "__complete [command-line]";
   request.aliases = {"__completeNoDesc"};
-  request.shortText = "Request shell completion choices for the specified command-line";
-  request.longText =
+  request.summary = "Request shell completion choices for the specified command-line";
+  request.description =
       "__complete is a special command that is used by the shell completion logic\n"
       "to request completion choices for the specified command-line.";
   request.handler = answerRequest;
@@ -142,14 +218,14 @@ Command makeRequestCommand() {
   request.hidden = true;
   request.disableFlagParsing = true;
   request.hideFlagsInUseLine = true;
+  request.role = CommandRole::kCompletionRequest;
   return request;
 }
 
 Completions completeRequest(Command& root, const std::vector<std::string>& words,
                             Status* error) {
-  std::string toComplete = words.back();
+  const std::string_view last = words.back();
   const std::vector<std::string> before(words.begin(), words.end() - 1);
-
   Resolution r = findCommand(root, before);
   if (!r.error.ok()) {
     *error = Status::Error("unable to find a command for arguments: " + bracketed(before));
@@ -159,95 +235,24 @@ Completions completeRequest(Command& root, const std::vector<std::string>& words
   std::vector<std::string> args = std::move(r.args);
   command.addHelpFlag();
 
-  // Is the word being completed the value of a flag?
-  const Flag* valueFlag = nullptr;
-  Status flagError;
-  {
-    std::string name;
-    bool attached = false;
-    std::string poppedWord;
-    const size_t eq = toComplete.find('=');
-    if (toComplete.starts_with('-') && eq != std::string::npos) {
-      name = toComplete.starts_with("--") ? toComplete.substr(2, eq - 2)
-                                          : lastCharacter(toComplete.substr(0, eq));
-      attached = true;
-    } else if (!toComplete.starts_with('-') && !args.empty()) {
-      const std::string& last = args.back();
-      const bool longForm = last.starts_with("--") && last.size() > 2;
-      const bool shortForm = last.starts_with('-') && !last.starts_with("--") && last.size() > 1;
-      if ((longForm || shortForm) && last.find('=') == std::string::npos) {
-        name = longForm ? last.substr(2) : lastCharacter(last);
-        poppedWord = last;
-        args.pop_back();
-      }
-    }
-    if (!name.empty()) {
-      const Flag* flag = lookUpFlag(command, name);
-      if (flag == nullptr) {
-        flagError = Status::Error("Subcommand '" + std::string(command.name()) +
-                                  "' does not support flag '" + name + "'");
-        if (!poppedWord.empty()) args.push_back(poppedWord);
-      } else if (!attached && flag->takesNoValue()) {
-        args.push_back(poppedWord);
-      } else {
-        valueFlag = flag;
-        if (attached) toComplete = toComplete.substr(eq + 1);
-      }
-    }
-  }
-
-  // A "--" among the arguments already ended the flags.
-  std::vector<std::string> withEnd = args;
-  withEnd.push_back("--");
-  (void)command.flags.parse(withEnd);
-  const size_t countWithEnd = command.flags.args().size();
-  Status parsed = command.flags.parse(args);
-  const bool flagCompletion = countWithEnd <= command.flags.args().size();
-  if (!parsed.ok()) {
+  const CompletedWord word = findValueFlag(command, args, last);
+  if (Status parsed = command.flags.parse(args); !parsed.ok()) {
     *error = Status::Error("Error while parsing flags from args " + bracketed(args) + ": " +
                            parsed.text());
     return {};
   }
-  if (!flagError.ok() && flagCompletion) {
-    *error = flagError;
+  // After a "--" only arguments follow: no flag name is offered, and a flag
+  // named for a value can't be one.
+  const bool flagsMayFollow = !command.flags.endedAtDoubleDash();
+  if (!word.unknownFlag.ok() && flagsMayFollow) {
+    *error = word.unknownFlag;
     return {};
   }
   // The help flag given in any form, "--help=false" too, ends completion.
-  if (command.flags.find("help")->changed)
-    return {.candidates = {}, .directive = kDirectiveNoFileComp};
-  const std::vector<std::string> positional = command.flags.args();
-
-  Completions out;
-  if (valueFlag == nullptr && flagCompletion && toComplete.starts_with('-') &&
-      toComplete.find('=') == std::string::npos) {
-    addRequiredFlags(command, toComplete, out.candidates);
-    if (out.candidates.empty()) {
-      for (const Flag* flag : command.flags.sorted())
-        if (!flag->changed) addFlagForms(*flag, toComplete, out.candidates);
-    }
-    out.directive = kDirectiveNoFileComp;
-    if (out.candidates.size() == 1 && out.candidates.front().ends_with('='))
-      out.directive = kDirectiveNoSpace;
-    return out;
-  }
-
-  if (valueFlag == nullptr) {
-    if (!anyFlagSet(command) && positional.empty()) {
-      for (const Command* child : command.sortedChildren()) {
-        if (!child->isAvailable() && !child->isHelpCommand()) continue;
-        out.directive = kDirectiveNoFileComp;
-        if (child->name().starts_with(toComplete))
-          out.candidates.push_back(std::string(child->name()) + "\t" + child->shortText);
-      }
-    }
-    addRequiredFlags(command, toComplete, out.candidates);
-    if (command.completeArgs != nullptr) {
-      Completions more = command.completeArgs(command, positional, toComplete);
-      out.candidates.insert(out.candidates.end(), more.candidates.begin(), more.candidates.end());
-      out.directive = more.directive;
-    }
-  }
-  return out;
+  if (command.flags.find("help")->given) return {.candidates = {}, .directive = kDirectiveNoFileComp};
+  // No flag of this layer offers values of its own.
+  if (word.valueOf != nullptr) return {};
+  return buildCandidates(command, word.text, flagsMayFollow);
 }
 
 }  // namespace cli

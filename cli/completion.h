@@ -1,6 +1,7 @@
 #ifndef BEXIL_CLI_COMPLETION_H_
 #define BEXIL_CLI_COMPLETION_H_
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,10 @@ enum Directive : int {
   kDirectiveKeepOrder = 32,
 };
 
+// How many directive bits there are; a directive with a higher bit set is
+// not one.
+inline constexpr int kDirectiveBitCount = 6;
+
 // The environment variable prefix of the layer itself, for the settings that
 // apply to every program built on it.
 inline constexpr std::string_view kLayerEnvPrefix = "CMDLINE";
@@ -27,30 +32,26 @@ inline constexpr std::string_view kLayerEnvPrefix = "CMDLINE";
 // Candidates that begin with this are messages for the user, not words.
 inline constexpr std::string_view kActiveHelpMarker = "_activeHelp_ ";
 
-// The `completion` command and its four shell commands, which print the
+// How many shells have a completion script: bash, zsh, fish and powershell.
+inline constexpr size_t kCompletionShellCount = 4;
+
+// The `completion` command and one command per shell, which print the
 // completion scripts. Kept together so the records outlive the invocation.
 struct CompletionCommands {
   Command completion;
-  Command bash;
-  Command zsh;
-  Command fish;
-  Command powershell;
+  std::array<Command, kCompletionShellCount> shells;  // in the order above
 };
+
+// The completion script of `shell` ("bash", "zsh", "fish" or "powershell") for the
+// program `program`. The script asks the program itself for candidates by
+// running `program REQUEST words...`, REQUEST being "__complete", or
+// "__completeNoDesc" when `descriptions` is false.
+std::string completionScript(std::string_view shell, std::string_view program, bool descriptions);
 
 // Fills `commands` for the program `root` unless `root` already has a child
 // called "completion"; returns whether it did. The caller attaches
 // `commands.completion` to the root.
 bool addCompletionCommands(const Command& root, CompletionCommands& commands);
-
-// The hidden request command "__complete" (alias "__completeNoDesc") that
-// the scripts run at each TAB press.
-Command makeRequestCommand();
-
-// The answer to a completion request: `words` are the words after the
-// program name, the last one being completed. `*error` receives the reason
-// when no candidates could be worked out.
-Completions completeRequest(Command& root, const std::vector<std::string>& words,
-                            Status* error);
 
 // "ShellCompDirectiveNoFileComp" and the like, joined by ", ".
 std::string directiveNames(int directive);

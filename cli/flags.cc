@@ -6,6 +6,17 @@
 #include "cli/value_syntax.h"
 
 namespace cli {
+namespace {
+
+// Spaces between the widest name part of a usage block and the usage texts.
+constexpr size_t kUsageGap = 3;
+
+}  // namespace
+
+std::string Flag::names() const {
+  if (shorthand == 0) return "--" + name;
+  return std::string("-") + shorthand + ", --" + name;
+}
 
 Flag& FlagSet::add(Flag flag) {
   flags_.push_back(std::move(flag));
@@ -83,14 +94,10 @@ Status FlagSet::store(Flag& flag, std::string_view value) {
       break;
     }
   }
-  if (!converted.ok()) {
-    std::string shown = flag.shorthand != 0
-                            ? std::string("-") + flag.shorthand + ", --" + flag.name
-                            : "--" + flag.name;
-    return Status::Error("invalid argument " + quote(value) + " for " + quote(shown) +
+  if (!converted.ok())
+    return Status::Error("invalid argument " + quote(value) + " for " + quote(flag.names()) +
                          " flag: " + converted.text());
-  }
-  flag.changed = true;
+  flag.given = true;
   return Status::OK();
 }
 
@@ -112,8 +119,8 @@ Status FlagSet::parseLong(const std::vector<std::string>& args, size_t* i) {
 Status FlagSet::parseShortGroup(const std::vector<std::string>& args, size_t* i) {
   std::string_view group = std::string_view(args[*i]).substr(1);
   while (!group.empty()) {
-    // Go-style test runner flags may be passed to any program; they are
-    // accepted and ignored.
+    // Test runners pass flags of the form -test.NAME to any program they
+    // start; they are accepted and ignored.
     if (group.starts_with("test.")) return Status::OK();
     const char c = group[0];
     Flag* flag = findShorthand(c);
@@ -136,6 +143,7 @@ Status FlagSet::parseShortGroup(const std::vector<std::string>& args, size_t* i)
 
 Status FlagSet::parse(const std::vector<std::string>& args) {
   args_.clear();
+  endedAtDoubleDash_ = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.size() < 2 || arg[0] != '-') {
@@ -144,6 +152,7 @@ Status FlagSet::parse(const std::vector<std::string>& args) {
     }
     if (arg == "--") {
       args_.insert(args_.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      endedAtDoubleDash_ = true;
       return Status::OK();
     }
     Status s = arg[1] == '-' ? parseLong(args, &i) : parseShortGroup(args, &i);
@@ -158,8 +167,8 @@ std::string FlagSet::usageBlock() const {
   std::vector<std::string> usages;
   size_t width = 0;
   for (const Flag* f : flags) {
-    std::string name = f->shorthand != 0 ? std::string("  -") + f->shorthand + ", --" + f->name
-                                         : "      --" + f->name;
+    // Long names line up whether or not a shorthand stands before them.
+    std::string name = (f->shorthand != 0 ? "  " : "      ") + f->names();
     // A back-quoted word in the usage text names the value; otherwise the
     // kind's name does, except for booleans, which take none.
     std::string usage = f->usage;
@@ -186,10 +195,11 @@ std::string FlagSet::usageBlock() const {
     usages.push_back(std::move(usage));
   }
   std::string block;
-  const std::string indent(width + 3, ' ');
+  const size_t column = width + kUsageGap;
+  const std::string indent(column, ' ');
   for (size_t k = 0; k < names.size(); ++k) {
     block += names[k];
-    block.append(width + 3 - names[k].size(), ' ');
+    block.append(column - names[k].size(), ' ');
     for (char c : usages[k]) {
       block += c;
       if (c == '\n') block += indent;

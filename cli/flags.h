@@ -27,11 +27,14 @@ struct Flag {
   bool* boolValue = nullptr;           // storage for kBool
   bool ownValue = false;               // storage of a flag that owns its value
   std::string defaultText;             // the value's text form when defined
-  bool changed = false;  // set by the first value the command line stores
-  bool required = false;  // the command refuses to run unless changed
+  bool given = false;     // met on the command line, whatever its value; never cleared
+  bool required = false;  // the command refuses to run unless given
 
   // Boolean flags may stand without a value, which then means "true".
   bool takesNoValue() const { return kind == FlagKind::kBool; }
+  // "-t, --title", or "--title" for a flag without shorthand: how help and
+  // messages name the flag.
+  std::string names() const;
 };
 
 // The flags of one command and the positional arguments of its last parse.
@@ -68,6 +71,9 @@ class FlagSet {
 
   // The positional arguments of the last parse, in order.
   const std::vector<std::string>& args() const { return args_; }
+  // Whether the last parse ended at a "--" standing where a flag could (not
+  // as a flag's value), so that every argument after it is positional.
+  bool endedAtDoubleDash() const { return endedAtDoubleDash_; }
 
   // The flag usage block: one line per flag, sorted, the usage texts in one
   // column three spaces after the widest name part. Each line ends with a
@@ -82,10 +88,14 @@ class FlagSet {
 
   std::deque<Flag> flags_;
   std::vector<std::string> args_;
+  bool endedAtDoubleDash_ = false;
 };
 
 // How resolution sees an argument while it looks for command names among
-// the arguments, before any flag is parsed.
+// the arguments, before any flag is parsed. Resolution runs before the help
+// flag is added to any command, so "-h" and "--help" are unknown flags here
+// and take the next argument as their value: "PROGRAM -h NAME" shows the
+// root's help. Adding the help flag earlier would change what resolves.
 enum class ArgRole {
   kEnd,          // "--": no more command names after it
   kWord,         // a candidate command name
@@ -94,7 +104,8 @@ enum class ArgRole {
 };
 
 // The role of `arg` as seen by a command with the flags `flags`. A flag that
-// the set does not know counts as taking a value.
+// the set does not know, the help flag before it is added among them, counts
+// as taking a value.
 ArgRole classifyForLookup(const FlagSet& flags, std::string_view arg);
 
 }  // namespace cli

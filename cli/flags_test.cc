@@ -5,7 +5,7 @@
 namespace cli {
 namespace {
 
-// The flags of a command like `add`, with a help flag and a counter.
+// The flags of a command like `add`, with a help flag and an integer flag.
 struct AddFlags {
   std::string title, description;
   int64_t id = 0;
@@ -39,6 +39,7 @@ TEST(FlagParseTest, ValueFormsAndPositionals) {
       {{"-test.v", "-htest.x", "-t", "a"}, "a", "", {}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
     AddFlags f;
     ASSERT_TRUE(f.set.parse(c.args).ok()) << c.args.front();
     EXPECT_EQ(f.title, c.title);
@@ -50,9 +51,33 @@ TEST(FlagParseTest, ValueFormsAndPositionals) {
 TEST(FlagParseTest, GivenMarkIsSetByAnyValue) {
   AddFlags f;
   ASSERT_TRUE(f.set.parse({"--title=", "-i", "0"}).ok());
-  EXPECT_TRUE(f.set.find("title")->changed);
-  EXPECT_TRUE(f.set.find("id")->changed);
-  EXPECT_FALSE(f.set.find("description")->changed);
+  EXPECT_TRUE(f.set.find("title")->given);
+  EXPECT_TRUE(f.set.find("id")->given);
+  EXPECT_FALSE(f.set.find("description")->given);
+}
+
+TEST(FlagParseTest, ReportsWhetherADoubleDashEndedTheFlags) {
+  const struct {
+    std::vector<std::string> args;
+    bool ended;
+  } cases[] = {
+      {{"--"}, true},
+      {{"-t", "Milk", "--", "-x"}, true},
+      {{"-dt", "--", "--"}, true},
+      {{"--title", "--"}, false},  // the value of --title
+      {{"-t", "--"}, false},
+      {{"--title=--", "x"}, false},
+      {{"a", "-d", "x"}, false},
+  };
+  for (const auto& c : cases) {
+    AddFlags f;
+    ASSERT_TRUE(f.set.parse(c.args).ok()) << testing::PrintToString(c.args);
+    EXPECT_EQ(f.set.endedAtDoubleDash(), c.ended) << testing::PrintToString(c.args);
+  }
+  AddFlags again;
+  ASSERT_TRUE(again.set.parse({"--"}).ok());
+  ASSERT_TRUE(again.set.parse({"x"}).ok());
+  EXPECT_FALSE(again.set.endedAtDoubleDash()) << "kept from the earlier parse";
 }
 
 TEST(FlagParseTest, BooleanGroupsAndExplicitValues) {
@@ -95,6 +120,7 @@ TEST(FlagParseTest, ErrorsNameTheOffendingArgument) {
       {{"-h", "--bogus", "--worse"}, "unknown flag: --bogus"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
     AddFlags f;
     EXPECT_EQ(f.set.parse(c.args).text(), c.error);
   }

@@ -25,6 +25,9 @@ std::vector<std::string> scanWords(const Command& command, const std::vector<std
 // out of the arguments. Fails (still naming the command reached) when the
 // reached command is the root and a word names none of its children:
 // "unknown command \"WORD\" for \"ROOT\"" and the suggestion block.
+// Callers resolve before they add the help flag to any command on the way
+// (see classifyForLookup): "-h" and "--help" then take the next word as
+// their value, which is what makes "PROGRAM -h NAME" show the root's help.
 Resolution findCommand(Command& root, const std::vector<std::string>& args);
 
 // The "Did you mean this?" block for `word` among the available children of

@@ -30,6 +30,7 @@ struct Tree {
       c->handler = noop;
     }
     hidden.hidden = true;
+    help.role = CommandRole::kHelp;
     completion.use = "completion";
     add.flags.addString("title", 't', &title, "", "Title");
     for (Command* c : {&add, &list, &complete, &help, &hidden, &completion}) root.addChild(c);
@@ -53,6 +54,7 @@ TEST(FindCommandTest, SkipsFlagValuesAndTakesOutTheName) {
       {{}, "prog", {}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
     Tree t;
     Resolution r = findCommand(t.root, c.args);
     EXPECT_TRUE(r.error.ok()) << r.error.text();

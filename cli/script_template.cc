@@ -1,7 +1,5 @@
 #include "cli/script_template.h"
 
-#include <utility>
-
 #include "cli/completion.h"
 
 namespace cli {
@@ -10,55 +8,58 @@ namespace {
 // Header lines name the program in a column this wide.
 constexpr size_t kHeaderNameWidth = 36;
 
-std::string identifierSafe(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c == '-' || c == ':') c = '_';
-  return out;
+// Appends the value of the placeholder `name` (without its "@"). Each value
+// is made only where it is used: the help texts, filled at every start,
+// hold nothing but the program's name.
+void appendValue(std::string& out, std::string_view name, std::string_view program,
+                 bool descriptions) {
+  if (name == "PROGRAM") {
+    out += program;
+  } else if (name == "ID") {
+    for (char c : program) out += (c == '-' || c == ':') ? '_' : c;
+  } else if (name == "HEADER_NAME") {
+    out += program;
+    if (program.size() < kHeaderNameWidth) out.append(kHeaderNameWidth - program.size(), ' ');
+  } else if (name == "REQUEST") {
+    out += descriptions ? "__complete" : "__completeNoDesc";
+  } else if (name == "ACTIVE_HELP_MARKER") {
+    out += kActiveHelpMarker;
+  } else if (name == "ACTIVE_HELP_VAR") {
+    out += envVarName(program, "ACTIVE_HELP");
+  } else if (name == "ERROR") {
+    out += std::to_string(kDirectiveError);
+  } else if (name == "NO_SPACE") {
+    out += std::to_string(kDirectiveNoSpace);
+  } else if (name == "NO_FILE_COMP") {
+    out += std::to_string(kDirectiveNoFileComp);
+  } else if (name == "FILTER_FILE_EXT") {
+    out += std::to_string(kDirectiveFilterFileExt);
+  } else if (name == "FILTER_DIRS") {
+    out += std::to_string(kDirectiveFilterDirs);
+  } else if (name == "KEEP_ORDER") {
+    out += std::to_string(kDirectiveKeepOrder);
+  } else {
+    // Only a name added to kPlaceholders without a value gets here; the
+    // unit test that fills every name finds it in the output.
+    out.append("@").append(name).append("@");
+  }
 }
 
 }  // namespace
 
-std::string fillScriptTemplate(std::string_view text, std::string_view program,
+std::string fillScriptTemplate(ScriptTemplate scriptTemplate, std::string_view program,
                                bool descriptions) {
-  std::string headerName(program);
-  if (headerName.size() < kHeaderNameWidth) headerName.resize(kHeaderNameWidth, ' ');
-  const std::pair<std::string_view, std::string> values[] = {
-      {"@PROGRAM@", std::string(program)},
-      {"@ID@", identifierSafe(program)},
-      {"@HEADER_NAME@", headerName},
-      {"@REQUEST@", descriptions ? "__complete" : "__completeNoDesc"},
-      {"@ACTIVE_HELP_MARKER@", std::string(kActiveHelpMarker)},
-      {"@ACTIVE_HELP_VAR@", envVarName(program, "ACTIVE_HELP")},
-      {"@ERROR@", std::to_string(kDirectiveError)},
-      {"@NO_SPACE@", std::to_string(kDirectiveNoSpace)},
-      {"@NO_FILE_COMP@", std::to_string(kDirectiveNoFileComp)},
-      {"@FILTER_FILE_EXT@", std::to_string(kDirectiveFilterFileExt)},
-      {"@FILTER_DIRS@", std::to_string(kDirectiveFilterDirs)},
-      {"@KEEP_ORDER@", std::to_string(kDirectiveKeepOrder)},
-  };
+  const std::string_view text = scriptTemplate.text();
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  // One pass: copy up to the next "@", and replace it when a known
-  // placeholder starts there.
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t at = text.find('@', i);
-    if (at == std::string_view::npos) break;
-    out.append(text, i, at - i);
-    i = at;
-    bool replaced = false;
-    for (const auto& [placeholder, value] : values) {
-      if (text.substr(at).starts_with(placeholder)) {
-        out += value;
-        i += placeholder.size();
-        replaced = true;
-        break;
-      }
-    }
-    if (!replaced) out += text[i++];
+  size_t done = 0;
+  for (PlaceholderSpan p = findPlaceholder(text, 0); p.begin != std::string_view::npos;
+       p = findPlaceholder(text, done)) {
+    out.append(text, done, p.begin - done);
+    appendValue(out, text.substr(p.begin + 1, p.size - 2), program, descriptions);
+    done = p.begin + p.size;
   }
-  out.append(text, i);
+  out.append(text, done);
   return out;
 }
 

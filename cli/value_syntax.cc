@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "base/ascii.h"
 #include "base/quote.h"
+#include "base/truth_words.h"
 
 namespace cli {
 namespace {
@@ -11,12 +13,20 @@ Status syntaxError(const char* parser, std::string_view text, const char* reason
   return Status::Error(std::string(parser) + ": parsing " + quote(text) + ": " + reason);
 }
 
+// Above the digits of every base, so that a byte that is no digit at all
+// fails the same test as a digit too large for the base.
+constexpr int kNoDigit = 36;
+
+// Digits are 0-9, then letters of either case for 10 to 35.
 int digitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
+  c = toAsciiLower(c);
   if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-  return 99;
+  return kNoDigit;
 }
+
+// The value bits of a signed 64-bit integer.
+constexpr unsigned kMagnitudeBits = 63;
 
 }  // namespace
 
@@ -34,9 +44,9 @@ Status parseInteger(std::string_view text, int64_t* value) {
   // Whether the text so far ends in a digit or a base prefix, the two places
   // after which an underscore may stand.
   bool afterPrefix = false;
-  if (s[0] == '0' && s.size() >= 3 &&
-      (s[1] == 'b' || s[1] == 'B' || s[1] == 'o' || s[1] == 'O' || s[1] == 'x' || s[1] == 'X')) {
-    base = (s[1] == 'b' || s[1] == 'B') ? 2 : (s[1] == 'o' || s[1] == 'O') ? 8 : 16;
+  const char prefix = s.size() >= 3 && s[0] == '0' ? toAsciiLower(s[1]) : 0;
+  if (prefix == 'b' || prefix == 'o' || prefix == 'x') {
+    base = prefix == 'b' ? 2 : prefix == 'o' ? 8 : 16;
     s.remove_prefix(2);
     afterPrefix = true;
   } else if (s[0] == '0') {
@@ -44,7 +54,7 @@ Status parseInteger(std::string_view text, int64_t* value) {
   }
 
   // Magnitude limit: 2^63 for negative numbers, 2^63 - 1 otherwise.
-  const uint64_t limit = negative ? (uint64_t{1} << 63) : (uint64_t{1} << 63) - 1;
+  const uint64_t limit = (uint64_t{1} << kMagnitudeBits) - (negative ? 0 : 1);
   uint64_t magnitude = 0;
   bool outOfRange = false;
   bool lastWasDigit = false;
@@ -71,17 +81,11 @@ Status parseInteger(std::string_view text, int64_t* value) {
   return Status::OK();
 }
 
-bool booleanLiteral(std::string_view text, bool* value) {
-  for (std::string_view t : {"1", "t", "T", "TRUE", "true", "True"})
-    if (text == t) return *value = true, true;
-  for (std::string_view f : {"0", "f", "F", "FALSE", "false", "False"})
-    if (text == f) return *value = false, true;
-  return false;
-}
-
 Status parseBoolean(std::string_view text, bool* value) {
-  if (booleanLiteral(text, value)) return Status::OK();
-  return syntaxError("boolean", text, "invalid syntax");
+  const std::optional<bool> truth = truthWord(text);
+  if (!truth) return syntaxError("boolean", text, "invalid syntax");
+  *value = *truth;
+  return Status::OK();
 }
 
 }  // namespace cli

@@ -16,14 +16,9 @@ namespace cli {
 // range`, VALUE quoted.
 Status parseInteger(std::string_view text, int64_t* value);
 
-// Reads one of "1", "t", "T", "TRUE", "true", "True" (true) or "0", "f", "F",
-// "FALSE", "false", "False" (false). On failure the reason is
-// `boolean: parsing "VALUE": invalid syntax`.
+// Reads one of the twelve truth words (base/truth_words.h). On failure the
+// reason is `boolean: parsing "VALUE": invalid syntax`.
 Status parseBoolean(std::string_view text, bool* value);
-
-// The truth value of `text` when it is one of the twelve literals above.
-// Returns false, leaving `value` alone, for anything else.
-bool booleanLiteral(std::string_view text, bool* value);
 
 }  // namespace cli
 

@@ -21,7 +21,7 @@ namespace {
 
 Status requireGivenFlags(cli::Command& command, const std::vector<std::string>&) {
   for (const cli::Flag* flag : command.flags.sorted()) {
-    if (flag->required && !flag->changed) std::abort();
+    if (flag->required && !flag->given) std::abort();
   }
   return Status::OK();
 }

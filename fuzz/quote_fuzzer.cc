@@ -45,9 +45,9 @@ std::vector<Item> readQuoted(std::string_view text, size_t* at, char delim) {
     const char c = text[i];
     if (c == delim) break;
     if (c != '\\') {
-      const DecodedRune d = decodeRune(text.substr(i));
-      check(d.valid && isPrint(d.rune));
-      items.push_back({d.rune, false});
+      const DecodedCodePoint d = decodeCodePoint(text.substr(i));
+      check(d.valid && isPrint(d.codePoint));
+      items.push_back({d.codePoint, false});
       i += d.size;
       continue;
     }
@@ -94,7 +94,7 @@ std::string bytesOf(const std::vector<Item>& items) {
     if (item.isByte)
       bytes += static_cast<char>(item.value);
     else
-      appendRune(bytes, item.value);
+      appendCodePoint(bytes, item.value);
   }
   return bytes;
 }
@@ -109,9 +109,9 @@ std::string readBackQuote(std::string_view quoted) {
 // What quoteWordList() may show between back-quotes as it is.
 bool canShowBare(std::string_view word) {
   for (size_t i = 0; i < word.size();) {
-    const DecodedRune d = decodeRune(word.substr(i));
-    if (!d.valid || d.rune == '`' || d.rune == 0x7F || d.rune == U'\uFEFF' ||
-        (d.rune < 0x20 && d.rune != '\t'))
+    const DecodedCodePoint d = decodeCodePoint(word.substr(i));
+    if (!d.valid || d.codePoint == '`' || d.codePoint == 0x7F || d.codePoint == U'\uFEFF' ||
+        (d.codePoint < 0x20 && d.codePoint != '\t'))
       return false;
     i += d.size;
   }

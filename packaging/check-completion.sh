@@ -48,7 +48,10 @@ first_words() { sed -e 's/[[:space:]].*//' -e '/^$/d'; }
 
 check_bash() {
   local loader=/usr/share/bash-completion/bash_completion
-  [ -r "$loader" ] || skip "bash-completion is not installed ($loader)"
+  if [ ! -r "$loader" ]; then
+    [ "${CI:-}" = true ] && fail "bash-completion is not installed ($loader); CI must have it"
+    skip "bash-completion is not installed ($loader)"
+  fi
   # bash-completion loads a command's completion file the first time the
   # command is completed, through its default completion function (-D).
   # Call that function as bash would, then the function it registered.

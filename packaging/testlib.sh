@@ -18,10 +18,10 @@ skip() {
 }
 
 # need_tool TOOL WHY: skip unless TOOL is on PATH; in CI (CI=true), where
-# tools/setup installs every tool, a missing one fails the check instead.
+# every tool must be there, fail instead.
 need_tool() {
   command -v "$1" >/dev/null 2>&1 && return 0
-  [ "${CI:-}" != true ] || fail "$1 is not installed ($2), and CI must run this check"
+  [ "${CI:-}" = true ] && fail "$1 is not installed ($2); CI must have it"
   skip "$1 is not installed ($2)"
 }
 

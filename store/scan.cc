@@ -5,10 +5,12 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "base/quote.h"
+#include "base/truth_words.h"
 
 namespace store {
 
@@ -79,16 +81,6 @@ Status toText(const ColumnValue& v, std::string* out) {
   return Status::OK();
 }
 
-// The spellings of truth values that a text field may hold.
-constexpr std::array<std::string_view, 6> kTrueTexts = {"1", "t", "T", "TRUE", "true", "True"};
-constexpr std::array<std::string_view, 6> kFalseTexts = {"0", "f", "F", "FALSE", "false", "False"};
-
-bool isOneOf(std::string_view s, const std::array<std::string_view, 6>& words) {
-  for (std::string_view w : words)
-    if (s == w) return true;
-  return false;
-}
-
 // A plain integer (from a column not declared "boolean") counts only as 1 or
 // 0, like its text spellings; anything else is no truth value.
 Status toTruth(const ColumnValue& v, bool* out) {
@@ -97,13 +89,9 @@ Status toTruth(const ColumnValue& v, bool* out) {
     return Status::OK();
   }
   if (const auto* s = std::get_if<std::string>(&v)) {
-    if (isOneOf(*s, kTrueTexts)) {
-      *out = true;
-    } else if (isOneOf(*s, kFalseTexts)) {
-      *out = false;
-    } else {
-      return cannotConvert(v, "bool");
-    }
+    const std::optional<bool> truth = truthWord(*s);
+    if (!truth) return cannotConvert(v, "bool");
+    *out = *truth;
     return Status::OK();
   }
   if (const auto* i = std::get_if<int64_t>(&v); i != nullptr && (*i == 0 || *i == 1)) {
@@ -159,7 +147,7 @@ void readColumn(sqlite3_stmt* stmt, int index, const std::string& declType, Colu
   }
 }
 
-Status scanTodo(const std::vector<ColumnValue>& row, const std::vector<std::string>& names,
+Status readTodo(const std::vector<ColumnValue>& row, const std::vector<std::string>& names,
                 Todo* todo) {
   if (row.size() != 4)
     return Status::Error("sql: a to-do takes 4 columns, the row has " + std::to_string(row.size()));

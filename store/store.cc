@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <cstdint>
-#include <memory>
 #include <utility>
 
 #include "base/fatal.h"
@@ -20,10 +19,14 @@ static_assert(kOpenFlags == 0x10046);
 
 // Run on every new connection, in this order. The last one makes SQLite load
 // the schema, so a file that is no database, or one kept locked, shows here.
+// EXTRA syncs the journal before its header is trusted and the directory
+// once the journal is deleted, so a power cut can neither damage the file
+// nor bring back the journal of a command that has reported success (the
+// power-cut replay in tests/robustness shows both).
 constexpr const char* kConnectionSettings[] = {
     "PRAGMA busy_timeout = 5000;",
     "PRAGMA locking_mode = NORMAL;",
-    "PRAGMA synchronous = NORMAL;",
+    "PRAGMA synchronous = EXTRA;",
 };
 
 // SQLite's "copy the bytes now" destructor marker; its own macro for it is an
@@ -40,12 +43,6 @@ std::string fileNameForSqlite(const std::string& path) {
   if (path.starts_with("file:")) return "./" + path;
   return path;
 }
-
-// Finalizes a statement prepared for one execution, however the call ends.
-struct FinalizeStatement {
-  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using StatementPtr = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
 Status bindArgs(sqlite3* db, sqlite3_stmt* stmt, std::initializer_list<Arg> args) {
   int position = 1;
@@ -66,84 +63,60 @@ Status bindArgs(sqlite3* db, sqlite3_stmt* stmt, std::initializer_list<Arg> args
 
 }  // namespace
 
-Store::Store(std::string path) : path_(std::move(path)) {}
-
-Store::Store(Store&& other) noexcept
-    : path_(std::move(other.path_)), db_(std::exchange(other.db_, nullptr)) {}
-
-Store& Store::operator=(Store&& other) noexcept {
-  if (this != &other) {
-    close();
-    path_ = std::move(other.path_);
-    db_ = std::exchange(other.db_, nullptr);
-  }
-  return *this;
-}
-
-Store::~Store() { close(); }
-
 Status Store::connect() {
   if (db_ != nullptr) return Status::OK();
   if (sqlite3_threadsafe() == 0)
     return Status::Error("sqlite library was not compiled for thread-safe operation");
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(fileNameForSqlite(path_).c_str(), &db, kOpenFlags, nullptr) != SQLITE_OK) {
-    Status failure = Status::Error(sqliteErrorText(db));
-    sqlite3_close_v2(db);
-    return failure;
-  }
+  sqlite3* opened = nullptr;
+  const int rc = sqlite3_open_v2(fileNameForSqlite(path_).c_str(), &opened, kOpenFlags, nullptr);
+  // Owned at once: a failed open may still hand back a connection to close.
+  ConnectionPtr db(opened);
+  if (rc != SQLITE_OK) return Status::Error(sqliteErrorText(db.get()));
   for (const char* setting : kConnectionSettings) {
-    if (sqlite3_exec(db, setting, nullptr, nullptr, nullptr) != SQLITE_OK) {
-      Status failure = Status::Error(sqliteErrorText(db));
-      sqlite3_close_v2(db);
-      return failure;
-    }
+    if (sqlite3_exec(db.get(), setting, nullptr, nullptr, nullptr) != SQLITE_OK)
+      return Status::Error(sqliteErrorText(db.get()));
   }
-  db_ = db;
+  db_ = std::move(db);
   return Status::OK();
 }
 
-Status Store::exec(std::string_view sql, std::initializer_list<Arg> args, ExecResult* result) {
+Status Store::execute(std::string_view sql, std::initializer_list<Arg> args, Changes* changes) {
   if (Status s = connect(); !s.ok()) return s;
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
-    return Status::Error(sqliteErrorText(db_));
-  StatementPtr stmt(raw);
-  if (Status s = bindArgs(db_, stmt.get(), args); !s.ok()) return s;
+  sqlite3_stmt* prepared = nullptr;
+  if (sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &prepared,
+                         nullptr) != SQLITE_OK)
+    return Status::Error(sqliteErrorText(db_.get()));
+  StatementPtr stmt(prepared);
+  if (Status s = bindArgs(db_.get(), stmt.get(), args); !s.ok()) return s;
   // A text holding no statement prepares to nothing, and running it does
   // nothing.
   const int rc = stmt != nullptr ? sqlite3_step(stmt.get()) : SQLITE_DONE;
   if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-    Status failure = Status::Error(sqliteErrorText(db_));
+    Status failure = Status::Error(sqliteErrorText(db_.get()));
     sqlite3_reset(stmt.get());
     sqlite3_clear_bindings(stmt.get());
     return failure;
   }
-  if (result != nullptr) {
-    result->lastInsertId = sqlite3_last_insert_rowid(db_);
-    result->rowsAffected = sqlite3_changes(db_);
+  if (changes != nullptr) {
+    changes->insertedId = sqlite3_last_insert_rowid(db_.get());
+    changes->changedRows = sqlite3_changes(db_.get());
   }
   return Status::OK();
 }
 
 Status Store::query(std::string_view sql, Rows* rows) {
   if (Status s = connect(); !s.ok()) return s;
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) !=
-      SQLITE_OK)
-    return Status::Error(sqliteErrorText(db_));
-  *rows = Rows(db_, stmt);
+  sqlite3_stmt* prepared = nullptr;
+  if (sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &prepared,
+                         nullptr) != SQLITE_OK)
+    return Status::Error(sqliteErrorText(db_.get()));
+  *rows = Rows(StatementPtr(prepared));
   return Status::OK();
-}
-
-void Store::close() {
-  if (db_ != nullptr) sqlite3_close_v2(db_);
-  db_ = nullptr;
 }
 
 Store getDB(const std::string& path) {
   Store store(path);
-  if (Status s = store.exec(kSchemaStatement, {}); !s.ok()) fatal(s.text());
+  if (Status s = store.execute(kSchemaStatement, {}); !s.ok()) fatal(s.text());
   return store;
 }
 

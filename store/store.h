@@ -5,24 +5,14 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
-#include <vector>
 
 #include "base/status.h"
-#include "store/column_value.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "store/handles.h"
+#include "store/rows.h"
 
 namespace store {
-
-// One to-do as the list command reads it from a row of `todos`.
-struct Todo {
-  int64_t Id = 0;
-  std::string Title;
-  std::string Description;
-  bool Completed = false;
-};
 
 // The system's statements, byte for byte. The schema text is kept by SQLite
 // inside the file as the table's definition, so it must never change.
@@ -48,53 +38,13 @@ inline constexpr std::string_view kRemoveStatement = "DELETE FROM todos WHERE id
 using Arg = std::variant<std::string_view, int64_t>;
 
 // What running a statement changed.
-struct ExecResult {
-  int64_t lastInsertId = 0;
-  int64_t rowsAffected = 0;
-};
-
-// The rows of a query, read one at a time. Owns the prepared statement; while
-// it is open no other statement runs on the connection. Moves, never copies.
-class Rows {
- public:
-  Rows() = default;
-  Rows(Rows&& other) noexcept;
-  Rows& operator=(Rows&& other) noexcept;
-  Rows(const Rows&) = delete;
-  Rows& operator=(const Rows&) = delete;
-  ~Rows();
-
-  // Steps to the following row; true when there is one. False at the end of
-  // the rows and after a failure; either way the set has closed itself, and
-  // a failure is kept for err().
-  bool next();
-
-  // Converts the current row's four columns into `todo`, in order; fails at
-  // the first that can't be converted with "sql: Scan error on column index
-  // N, name \"NAME\": REASON". Fields converted before it keep their values.
-  Status scan(Todo* todo) const;
-
-  // The failure that ended next(), if any.
-  const Status& err() const { return err_; }
-
-  // Finalizes the statement. Closing a closed set does nothing.
-  void close();
-
- private:
-  friend class Store;
-  // Takes ownership of the prepared query `stmt` of connection `db`.
-  Rows(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
-
-  // Reads the columns' names and lower-cased declared types, once per set.
-  void readColumnInfo();
-
-  sqlite3* db_ = nullptr;  // the connection, for error texts; not owned
-  sqlite3_stmt* stmt_ = nullptr;
-  Status err_;
-  std::vector<std::string> names_;
-  std::vector<std::string> declTypes_;  // empty until the first row
-  std::vector<ColumnValue> row_;        // the current row, kept to reuse its storage
-  bool hasRow_ = false;                 // whether row_ holds a current row
+struct Changes {
+  // Rows the statement inserted, updated or deleted (not counting what
+  // triggers or foreign keys did).
+  int64_t changedRows = 0;
+  // The id of the row the statement inserted; after one that inserts none,
+  // that of the connection's latest insertion (0 before any).
+  int64_t insertedId = 0;
 };
 
 // The store handle: at most one SQLite connection to one database file,
@@ -104,32 +54,28 @@ class Rows {
 class Store {
  public:
   // Makes a handle for the database at `path`; touches no file.
-  explicit Store(std::string path);
-  Store(Store&& other) noexcept;
-  Store& operator=(Store&& other) noexcept;
-  Store(const Store&) = delete;
-  Store& operator=(const Store&) = delete;
-  ~Store();
+  explicit Store(std::string path) : path_(std::move(path)) {}
 
   // Runs one statement with positional arguments (the first binds to
-  // parameter 1), stepping it once. On success fills `result` if given.
+  // parameter 1), stepping it once. On success fills `changes` if given.
   // Failures carry SQLite's error text; a failed statement changed nothing.
-  Status exec(std::string_view sql, std::initializer_list<Arg> args,
-              ExecResult* result = nullptr);
+  Status execute(std::string_view sql, std::initializer_list<Arg> args,
+                 Changes* changes = nullptr);
 
-  // Prepares a query without parameters; its rows come from rows->next().
+  // Prepares a query without parameters; its rows come from
+  // rows->advance().
   Status query(std::string_view sql, Rows* rows);
 
   // Closes the connection; a failure to close is ignored. Closing twice does
   // nothing.
-  void close();
+  void close() { db_.reset(); }
 
  private:
   // Opens the connection with its settings if it is not open yet.
   Status connect();
 
   std::string path_;
-  sqlite3* db_ = nullptr;
+  ConnectionPtr db_;
 };
 
 // A store for the database at `path` whose schema statement has run, so the

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,13 +60,6 @@ class OtherConnection {
   sqlite3* db_ = nullptr;
 };
 
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // Each test works in a fresh directory of its own, removed afterwards.
 class StoreTest : public ::testing::Test {
  protected:
@@ -83,14 +75,14 @@ class StoreTest : public ::testing::Test {
   fs::path dir_;
 };
 
-// The outcome of scanning the only row of the list-all query:
-// "ID|TITLE|DESCRIPTION|COMPLETED", or the scan's error text.
-std::string scanOnlyRow(Store& store) {
+// The outcome of reading the only row of the list-all query:
+// "ID|TITLE|DESCRIPTION|COMPLETED", or the read's error text.
+std::string readOnlyRow(Store& store) {
   Rows rows;
   if (Status s = store.query(kListAllQuery, &rows); !s.ok()) return "query: " + s.text();
-  if (!rows.next()) return "no row: " + rows.err().text();
+  if (!rows.advance()) return "no row: " + rows.status().text();
   Todo todo;
-  const Status s = rows.scan(&todo);
+  const Status s = rows.read(&todo);
   if (!s.ok()) return s.text();
   return std::to_string(todo.Id) + "|" + todo.Title + "|" + todo.Description + "|" +
          (todo.Completed ? "true" : "false");
@@ -116,10 +108,10 @@ TEST_F(StoreTest, FirstUseCreatesTheTablesWithTheExactDefinition) {
 TEST_F(StoreTest, IdsAndChangedRowCounts) {
   Store store = getDB(path("todos.db"));
   auto add = [&store]() {
-    ExecResult r;
-    EXPECT_TRUE(store.exec(kInsertStatement, {"t", "d"}, &r).ok());
-    EXPECT_EQ(r.rowsAffected, 1);
-    return r.lastInsertId;
+    Changes r;
+    EXPECT_TRUE(store.execute(kInsertStatement, {"t", "d"}, &r).ok());
+    EXPECT_EQ(r.changedRows, 1);
+    return r.insertedId;
   };
   EXPECT_EQ(add(), 1);
   EXPECT_EQ(add(), 2);
@@ -128,7 +120,7 @@ TEST_F(StoreTest, IdsAndChangedRowCounts) {
   struct Step {
     std::string_view sql;
     int64_t id;
-    int64_t rowsAffected;
+    int64_t changedRows;
   };
   const Step afterwards[] = {
       {kCompleteStatement, 1, 1}, {kCompleteStatement, 1, 1},  // already completed
@@ -137,9 +129,10 @@ TEST_F(StoreTest, IdsAndChangedRowCounts) {
       {kRemoveStatement, 2, 0},   {kRemoveStatement, 99, 0},
   };
   auto run = [&store](const Step& step) {
-    ExecResult r;
-    ASSERT_TRUE(store.exec(step.sql, {step.id}, &r).ok());
-    EXPECT_EQ(r.rowsAffected, step.rowsAffected) << step.sql << " with id " << step.id;
+    SCOPED_TRACE(std::string(step.sql) + " with id " + std::to_string(step.id));
+    Changes r;
+    ASSERT_TRUE(store.execute(step.sql, {step.id}, &r).ok());
+    EXPECT_EQ(r.changedRows, step.changedRows);
   };
   run({kRemoveStatement, 3, 1});
   EXPECT_EQ(add(), 4);  // the removed largest id is not issued again
@@ -152,17 +145,17 @@ TEST_F(StoreTest, IdsAndChangedRowCounts) {
 
 TEST_F(StoreTest, EmptyTextsStayTexts) {
   Store store = getDB(path("todos.db"));
-  ASSERT_TRUE(store.exec(kInsertStatement, {std::string_view(), ""}).ok());
+  ASSERT_TRUE(store.execute(kInsertStatement, {std::string_view(), ""}).ok());
 
   EXPECT_EQ(
       OtherConnection(path("todos.db"))
           .column("SELECT typeof(title) || typeof(description) || length(title || description)"
                   " FROM todos"),
       std::vector<std::string>{"texttext0"});
-  EXPECT_EQ(scanOnlyRow(store), "1|||false");
+  EXPECT_EQ(readOnlyRow(store), "1|||false");
 }
 
-TEST_F(StoreTest, ScanOfCompletedFollowsTheStoredValue) {
+TEST_F(StoreTest, ReadingCompletedFollowsTheStoredValue) {
   const std::string db = path("todos.db");
   Store store = getDB(db);
   OtherConnection other(db);
@@ -172,7 +165,7 @@ TEST_F(StoreTest, ScanOfCompletedFollowsTheStoredValue) {
   };
   struct Case {
     std::string literal;
-    std::string completed;  // "true", "false" or the scan's error text
+    std::string completed;  // "true", "false" or the read's error text
   };
   const Case cases[] = {
       {"1", "true"},
@@ -201,31 +194,32 @@ TEST_F(StoreTest, ScanOfCompletedFollowsTheStoredValue) {
       {"NULL", failure("<nil> (<nil>)")},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE("completed = " + c.literal);
     other.run("DELETE FROM todos; INSERT INTO todos VALUES (7, 't', 'd', " + c.literal + ")");
-    const std::string got = scanOnlyRow(store);
-    EXPECT_EQ(got.starts_with("7|t|d|") ? got.substr(6) : got, c.completed) << c.literal;
+    const std::string got = readOnlyRow(store);
+    EXPECT_EQ(got.starts_with("7|t|d|") ? got.substr(6) : got, c.completed);
   }
 }
 
-TEST_F(StoreTest, ScanStopsAtANullDescription) {
+TEST_F(StoreTest, ReadingStopsAtANullDescription) {
   const std::string db = path("todos.db");
   Store store = getDB(db);
   OtherConnection(db).run("INSERT INTO todos (title, description) VALUES ('kept', NULL)");
   Rows rows;
   ASSERT_TRUE(store.query(kListAllQuery, &rows).ok());
-  ASSERT_TRUE(rows.next());
+  ASSERT_TRUE(rows.advance());
   Todo todo;
-  EXPECT_EQ(rows.scan(&todo).text(),
+  EXPECT_EQ(rows.read(&todo).text(),
             "sql: Scan error on column index 2, name \"description\": converting NULL to string is "
             "unsupported");
   EXPECT_EQ(todo.Id, 1);
   EXPECT_EQ(todo.Title, "kept");
-  EXPECT_FALSE(rows.next());
-  EXPECT_TRUE(rows.err().ok());
+  EXPECT_FALSE(rows.advance());
+  EXPECT_TRUE(rows.status().ok());
 }
 
 // A table `todos` made by another program with other declared types.
-TEST_F(StoreTest, ScanOfColumnsDeclaredOtherwise) {
+TEST_F(StoreTest, ReadingColumnsDeclaredOtherwise) {
   const std::string db = path("todos.db");
   OtherConnection other(db);
   other.run("CREATE TABLE todos (id, title INTEGER, description REAL, completed INTEGER)");
@@ -246,8 +240,9 @@ TEST_F(StoreTest, ScanOfColumnsDeclaredOtherwise) {
       {"NULL, 'a', 'b', 1", idFailure + "couldn't convert <nil> (<nil>) into type int64"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE("values " + c.values);
     other.run("DELETE FROM todos; INSERT INTO todos VALUES (" + c.values + ")");
-    EXPECT_EQ(scanOnlyRow(store), c.outcome) << c.values;
+    EXPECT_EQ(readOnlyRow(store), c.outcome);
   }
 }
 
@@ -264,10 +259,11 @@ TEST_F(StoreTest, ConnectionSetupFailures) {
       {"missing/todos.db", "unable to open database file: no such file or directory"},
   };
   for (const Case& c : cases) {
-    const std::string before = fileBytes(path(c.file));
+    SCOPED_TRACE(c.file);
+    const std::string before = store_testing::readFile(path(c.file));
     Store store(path(c.file));
-    EXPECT_EQ(store.exec(kSchemaStatement, {}).text(), c.error) << c.file;
-    EXPECT_EQ(fileBytes(path(c.file)), before) << c.file;
+    EXPECT_EQ(store.execute(kSchemaStatement, {}).text(), c.error);
+    EXPECT_EQ(store_testing::readFile(path(c.file)), before);
   }
   EXPECT_FALSE(fs::exists(path("missing")));
 }
@@ -284,8 +280,8 @@ TEST_F(StoreDeathTest, GetDBEndsTheProcessOnFailure) {
 TEST_F(StoreTest, EmptyFileIsAnEmptyDatabase) {
   std::ofstream(path("todos.db")).close();
   Store store = getDB(path("todos.db"));
-  EXPECT_TRUE(store.exec(kInsertStatement, {"t", "d"}).ok());
-  EXPECT_EQ(scanOnlyRow(store), "1|t|d|false");
+  EXPECT_TRUE(store.execute(kInsertStatement, {"t", "d"}).ok());
+  EXPECT_EQ(readOnlyRow(store), "1|t|d|false");
 }
 
 TEST_F(StoreTest, TableWithOtherColumnsIsLeftAlone) {
@@ -298,26 +294,26 @@ TEST_F(StoreTest, TableWithOtherColumnsIsLeftAlone) {
   EXPECT_EQ(other.column("SELECT sql FROM sqlite_master"), std::vector<std::string>{foreign});
   Rows rows;
   EXPECT_EQ(store.query(kListAllQuery, &rows).text(), "no such column: completed");
-  EXPECT_FALSE(rows.next());
-  EXPECT_EQ(store.exec(kCompleteStatement, {int64_t{1}}).text(), "no such column: completed");
+  EXPECT_FALSE(rows.advance());
+  EXPECT_EQ(store.execute(kCompleteStatement, {int64_t{1}}).text(), "no such column: completed");
 }
 
 TEST_F(StoreTest, ReadOnlyFileReadsButRefusesWrites) {
   if (geteuid() == 0) GTEST_SKIP() << "running as root, which may write any file";
   const std::string db = path("todos.db");
-  getDB(db).exec(kInsertStatement, {"t", "d"});
+  getDB(db).execute(kInsertStatement, {"t", "d"});
   ASSERT_EQ(chmod(db.c_str(), 0444), 0);
-  const std::string before = fileBytes(db);
+  const std::string before = store_testing::readFile(db);
 
   Store store = getDB(db);
-  EXPECT_EQ(scanOnlyRow(store), "1|t|d|false");
-  EXPECT_EQ(store.exec(kInsertStatement, {"t", "d"}).text(),
+  EXPECT_EQ(readOnlyRow(store), "1|t|d|false");
+  EXPECT_EQ(store.execute(kInsertStatement, {"t", "d"}).text(),
             "attempt to write a readonly database");
-  EXPECT_EQ(store.exec(kCompleteStatement, {int64_t{1}}).text(),
+  EXPECT_EQ(store.execute(kCompleteStatement, {int64_t{1}}).text(),
             "attempt to write a readonly database");
-  EXPECT_EQ(store.exec(kRemoveStatement, {int64_t{1}}).text(),
+  EXPECT_EQ(store.execute(kRemoveStatement, {int64_t{1}}).text(),
             "attempt to write a readonly database");
-  EXPECT_EQ(fileBytes(db), before);
+  EXPECT_EQ(store_testing::readFile(db), before);
 }
 
 // Makes `dir` the working directory for as long as it lives.
@@ -347,9 +343,9 @@ TEST_F(StoreTest, PathNamesTheFileWhateverItHolds) {
     for (const std::string& p : relative) {
       fs::create_directories(fs::path(p).parent_path());
       Store store(p);
-      const Status created = store.exec(kSchemaStatement, {});
+      const Status created = store.execute(kSchemaStatement, {});
       ASSERT_TRUE(created.ok()) << p << ": " << created.text();
-      EXPECT_TRUE(store.exec(kInsertStatement, {"t", p}).ok()) << p;  // not read-only
+      EXPECT_TRUE(store.execute(kInsertStatement, {"t", p}).ok()) << p;  // not read-only
     }
   }
   for (const std::string& p : relative)
@@ -374,12 +370,12 @@ TEST_F(StoreLockTest, WaitsForALockReleasedInTime) {
     holder.run("COMMIT");
   });
   const auto start = Clock::now();
-  ExecResult r;
-  const Status s = store.exec(kInsertStatement, {"t", "d"}, &r);
+  Changes r;
+  const Status s = store.execute(kInsertStatement, {"t", "d"}, &r);
   const auto waited = Clock::now() - start;
   release.join();
   EXPECT_TRUE(s.ok()) << s.text();
-  EXPECT_EQ(r.lastInsertId, 1);
+  EXPECT_EQ(r.insertedId, 1);
   EXPECT_GE(waited, std::chrono::milliseconds(900));
 }
 
@@ -389,7 +385,7 @@ TEST_F(StoreLockTest, FailsAfterTheBusyTimeout) {
   OtherConnection holder(db);
   holder.run("BEGIN EXCLUSIVE");
   const auto start = Clock::now();
-  EXPECT_EQ(store.exec(kInsertStatement, {"t", "d"}).text(), "database is locked");
+  EXPECT_EQ(store.execute(kInsertStatement, {"t", "d"}).text(), "database is locked");
   const auto waited = Clock::now() - start;
   EXPECT_GE(waited, std::chrono::milliseconds(4500));
   EXPECT_LT(waited, std::chrono::milliseconds(8000));
@@ -408,42 +404,42 @@ TEST_F(StoreTest, DamagedFileEndsTheRowsWithTheFailure) {
   Rows rows;
   ASSERT_TRUE(store.query(kCompletedQuery, &rows).ok());
   for (int64_t id = 1; id < layout.firstUnreadableId; ++id) {
-    ASSERT_TRUE(rows.next()) << "id " << id << ": " << rows.err().text();
+    ASSERT_TRUE(rows.advance()) << "id " << id << ": " << rows.status().text();
     Todo todo;
-    ASSERT_TRUE(rows.scan(&todo).ok());
+    ASSERT_TRUE(rows.read(&todo).ok());
     EXPECT_EQ(todo.Id, id);
     EXPECT_EQ(todo.Title, "todo " + std::to_string(id));
   }
-  EXPECT_FALSE(rows.next());
-  EXPECT_EQ(rows.err().text(), "database disk image is malformed");
-  EXPECT_FALSE(rows.next());  // closed; the failure stays
-  EXPECT_EQ(rows.err().text(), "database disk image is malformed");
+  EXPECT_FALSE(rows.advance());
+  EXPECT_EQ(rows.status().text(), "database disk image is malformed");
+  EXPECT_FALSE(rows.advance());  // closed; the failure stays
+  EXPECT_EQ(rows.status().text(), "database disk image is malformed");
   rows.close();
 
   ASSERT_TRUE(store.query(kListAllQuery, &rows).ok());
-  EXPECT_FALSE(rows.next());
-  EXPECT_EQ(rows.err().text(), "database disk image is malformed");
+  EXPECT_FALSE(rows.advance());
+  EXPECT_EQ(rows.status().text(), "database disk image is malformed");
 }
 
 TEST_F(StoreTest, MovesHandOverTheHandles) {
   Store first = getDB(path("todos.db"));
   Store store = std::move(first);
-  ASSERT_TRUE(store.exec(kInsertStatement, {"a", "b"}).ok());
-  ASSERT_TRUE(store.exec(kInsertStatement, {"c", "d"}).ok());
+  ASSERT_TRUE(store.execute(kInsertStatement, {"a", "b"}).ok());
+  ASSERT_TRUE(store.execute(kInsertStatement, {"c", "d"}).ok());
 
   Rows rows;
   ASSERT_TRUE(store.query(kListAllQuery, &rows).ok());
-  ASSERT_TRUE(rows.next());
+  ASSERT_TRUE(rows.advance());
   Rows moved = std::move(rows);
-  EXPECT_FALSE(rows.next());
+  EXPECT_FALSE(rows.advance());
   Todo todo;
-  ASSERT_TRUE(moved.scan(&todo).ok());
+  ASSERT_TRUE(moved.read(&todo).ok());
   EXPECT_EQ(todo.Title, "a");
-  ASSERT_TRUE(moved.next());
-  ASSERT_TRUE(moved.scan(&todo).ok());
+  ASSERT_TRUE(moved.advance());
+  ASSERT_TRUE(moved.read(&todo).ok());
   EXPECT_EQ(todo.Title, "c");
-  EXPECT_FALSE(moved.next());
-  EXPECT_TRUE(moved.err().ok());
+  EXPECT_FALSE(moved.advance());
+  EXPECT_TRUE(moved.status().ok());
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ constexpr int64_t kRowCount = 60;
 constexpr int64_t kDamagedId = 40;
 // Long enough that a page holds only a few rows, so the rows span many pages.
 constexpr std::size_t kDescriptionSize = 1000;
+// The database file's header; the page size is part of it.
+constexpr std::size_t kHeaderSize = 100;
 
 // A tag found once in the file, inside the row of to-do `id`.
 std::string rowTag(int64_t id) { return "<row " + std::to_string(id) + ">"; }
@@ -61,41 +63,40 @@ Status writeRows(const std::string& path) {
 
 }  // namespace
 
-Status writeDamagedDatabase(const std::string& path, DamagedDatabase* layout) {
-  if (Status s = writeRows(path); !s.ok()) return s;
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
-  std::string bytes;
-  {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream read;
-    read << in.rdbuf();
-    bytes = read.str();
-  }
-  if (bytes.size() < 100) return Status::Error("the written database is too short");
+std::string overwritePageHolding(const std::string& path, const std::string& needle) {
+  const std::string bytes = readFile(path);
+  const std::size_t at = bytes.find(needle);
+  if (bytes.size() < kHeaderSize || at == std::string::npos) return "";
   // The page size sits big-endian at offset 16 of the header; 1 means 65536.
   std::size_t pageSize = static_cast<std::size_t>(static_cast<unsigned char>(bytes[16])) << 8 |
                          static_cast<unsigned char>(bytes[17]);
   if (pageSize == 1) pageSize = 65536;
+  const std::size_t start = at - at % pageSize;
+  // 0xa5 is no valid page type.
+  const std::string garbage(pageSize, '\xa5');
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  out.seekp(static_cast<std::streamoff>(start));
+  out.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  out.close();
+  return out ? bytes.substr(start, pageSize) : "";
+}
 
-  const std::string_view file(bytes);
-  const std::size_t tagAt = file.find(rowTag(kDamagedId));
-  if (tagAt == std::string_view::npos) return Status::Error("row tag not found");
-  const std::size_t pageStart = tagAt - tagAt % pageSize;
-  const std::string_view page = file.substr(pageStart, pageSize);
+Status writeDamagedDatabase(const std::string& path, DamagedDatabase* layout) {
+  if (Status s = writeRows(path); !s.ok()) return s;
+  const std::string page = overwritePageHolding(path, rowTag(kDamagedId));
+  if (page.empty()) return Status::Error("overwriting the page of the row tag failed");
 
   // Rows lie on the table's pages in id order, so the first one lost is the
   // lowest id whose row is on the damaged page.
   int64_t firstLost = kDamagedId;
-  while (firstLost > 1 && page.find(rowTag(firstLost - 1)) != std::string_view::npos) --firstLost;
-
-  // A page of bytes that can't be any kind of page: the page-type byte is
-  // invalid, so SQLite reports the file as damaged when it reaches it.
-  const std::string garbage(pageSize, '\xa5');
-  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
-  out.seekp(static_cast<std::streamoff>(pageStart));
-  out.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
-  out.close();
-  if (!out) return Status::Error("overwriting the page failed");
+  while (firstLost > 1 && page.find(rowTag(firstLost - 1)) != std::string::npos) --firstLost;
 
   layout->rowCount = kRowCount;
   layout->firstUnreadableId = firstLost;

@@ -8,6 +8,18 @@
 
 namespace store_testing {
 
+// The whole file at `path`, byte for byte, or "" when it can't be read. For
+// the tests of every folder, which is why it lives with the lowest of their
+// helpers.
+std::string readFile(const std::string& path);
+
+// Overwrites the page of the database at `path` that holds the first
+// occurrence of `needle` with bytes that can't form any kind of page (the
+// page-type byte is invalid), so SQLite reports the file as damaged when it
+// reaches that page. Returns what the page held before, or "" when the
+// needle is not in the file or the file can't be rewritten.
+std::string overwritePageHolding(const std::string& path, const std::string& needle);
+
 // What writeDamagedDatabase put into the file, for the checks of a test.
 struct DamagedDatabase {
   int64_t rowCount = 0;           // to-dos 1..rowCount were written, all completed

@@ -198,4 +198,39 @@ TEST(ShellScriptError, FailedWriteIsReportedWithUsage) {
   EXPECT_EQ(err, runError(message, shellUsage("zsh")));
 }
 
+// Help and the completion answer go to standard output too: when it takes
+// no bytes, that is the command's error, reported like the script's above,
+// rather than a success that printed nothing. What goes to standard error
+// alone (the unknown help topic) still succeeds.
+TEST(StandardOutputError, FailedHelpOrAnswerIsReportedWithUsage) {
+  const std::string kFull = "write /dev/stdout: no space left on device";
+  const std::string kHelpUsage = kHelpHelp.substr(kHelpHelp.find("Usage:"));
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+    int status;
+  } rows[] = {
+      {{}, runError(kFull, kRootUsage), 1},
+      {{"--help"}, runError(kFull, kRootUsage), 1},
+      {{"add", "-h"}, runError(kFull, kAddUsage), 1},
+      {{"completion"}, runError(kFull, kCompletionUsage), 1},
+      {{"help", "add"}, runError(kFull, kHelpUsage), 1},
+      {{"__complete", "add", "-"}, runError(kFull, kRequestUsage), 1},
+      {{"help", "nosuch"}, "Unknown help topic [`nosuch`]\n" + kRootUsageWithoutFlags, 0},
+  };
+  testing_support::TempDir home;
+  testing_support::RunOptions options;
+  options.env = {"HOME=" + home.path()};
+  options.binary = "/bin/sh";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.args));
+    std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" >/dev/full",
+                                     testing_support::bexilBinary()};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const testing_support::RunResult result = testing_support::runBexil(args, options);
+    EXPECT_EQ(result.err, row.err);
+    EXPECT_EQ(result.status, row.status);
+  }
+}
+
 }  // namespace

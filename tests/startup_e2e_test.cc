@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/test_fixtures.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/run.h"
 
@@ -55,13 +56,6 @@ int directoryMode(const std::string& path) {
 
 void writeFile(const std::string& path, const std::string& content) {
   std::ofstream(path) << content;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::string content;
-  std::getline(in, content, '\0');
-  return content;
 }
 
 std::string fatalLine(const std::string& text) { return "<time> " + text + "\n"; }
@@ -172,7 +166,7 @@ TEST(DataDirectory, RegularFileInItsPlaceIsFatal) {
     expectFatal(testing_support::runBexilIn(home.path(), args),
                 "mkdir " + home.path() + "/.bexil: not a directory");
   }
-  EXPECT_EQ(readFile(home.path() + "/.bexil"), "keep me");
+  EXPECT_EQ(store_testing::readFile(home.path() + "/.bexil"), "keep me");
 }
 
 TEST(DataDirectory, SymlinkToDirectoryIsUsed) {

@@ -3,7 +3,6 @@
 // file is changed by a command that could not read it.
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,20 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include "store/test_fixtures.h"
 #include "tests/support/run.h"
 
 namespace {
 
 using testing_support::maskTimes;
 using testing_support::RunResult;
+using store_testing::readFile;
 using testing_support::runBexilIn;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

@@ -1,6 +1,9 @@
 // The completion request answered over the program's real command tree,
 // compared byte for byte.
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 
 #include "cli/execute.h"
 #include "cmd/bexil/startup.h"
+#include "tests/support/run.h"
 
 namespace {
 
@@ -17,16 +21,39 @@ struct Answer {
   bool ok;
 };
 
+// Everything written to descriptor `fd` (a memory file) so far.
+std::string contents(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n = 0;
+  for (off_t at = 0; (n = pread(fd, buffer, sizeof buffer, at)) > 0; at += n)
+    text.append(buffer, static_cast<size_t>(n));
+  return text;
+}
+
+// Runs `run` with this process's standard output and standard error caught
+// in memory files, and returns what it wrote to each. The program writes
+// straight to the descriptors, so nothing waits in a buffer.
+template <typename Run>
+Answer captured(Run run) {
+  const int files[2] = {memfd_create("stdout", MFD_CLOEXEC), memfd_create("stderr", MFD_CLOEXEC)};
+  const int saved[2] = {dup(STDOUT_FILENO), dup(STDERR_FILENO)};
+  dup2(files[0], STDOUT_FILENO);
+  dup2(files[1], STDERR_FILENO);
+  const bool ok = run();
+  dup2(saved[0], STDOUT_FILENO);
+  dup2(saved[1], STDERR_FILENO);
+  Answer answer{contents(files[0]), contents(files[1]), ok};
+  for (int fd : {files[0], files[1], saved[0], saved[1]}) close(fd);
+  return answer;
+}
+
 Answer request(const std::vector<std::string>& words, const char* request = "__complete") {
   CommandTree tree;
   buildCommandTree(tree);
   std::vector<std::string> args{request};
   args.insert(args.end(), words.begin(), words.end());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  Status s = cli::executeRoot(tree.rootCmd, args);
-  Answer a{testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr(), s.ok()};
-  return a;
+  return captured([&] { return cli::executeRoot(tree.rootCmd, args).ok(); });
 }
 
 const char* const kRootCommands =
@@ -147,17 +174,41 @@ TEST(CompletionAnswersTest, DescriptionsCanBeTurnedOff) {
   }
 }
 
-TEST(CompletionAnswersTest, AnInvocationLeavesTheTreeAsItFoundIt) {
-  CommandTree tree;
-  buildCommandTree(tree);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"__complete", ""}, {"help"}, {"completion", "bash", "--help"}}) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    EXPECT_TRUE(cli::executeRoot(tree.rootCmd, args).ok());
-    testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(tree.rootCmd.children.size(), 4u) << args.front();
+// An invocation leaves its marks in its tree (flag values, given marks, help
+// flags); the next one, built afresh as main builds it, must not see them.
+// Each sequence runs in this process, one invocation after the other, and
+// each invocation on its own in a process of its own: the outputs agree.
+TEST(CompletionAnswersTest, InvocationsInARowPrintWhatSeparateProcessesPrint) {
+  using Args = std::vector<std::string>;
+  const std::vector<Args> sequences[] = {
+      {{"help"}, {"-h", "list"}},
+      {{"help", "add"}, {"add"}, {"--help"}},
+      {{"__complete", "add", "-t", "x", "-d", "y", "-"}, {"__complete", "add", "-"}},
+      {{"__complete", "add", "--help", ""}, {"__complete", "add", ""}},
+      {{"complete", "-i", "x"}, {"remove", "-h"}, {"complete"}},
+      {{"completion", "bash", "--no-descriptions", "--help"}, {"completion", "bash", "-h"}},
+  };
+  testing_support::TempDir home;
+  testing_support::RunOptions options;
+  options.env = {"HOME=" + home.path()};
+  for (const auto& sequence : sequences) {
+    for (const Args& args : sequence) {
+      SCOPED_TRACE(testing::PrintToString(args));
+      CommandTree tree;
+      buildCommandTree(tree);
+      Status s;
+      const Answer a = captured([&] {
+        s = cli::executeRoot(tree.rootCmd, args);
+        return s.ok();
+      });
+      const std::string& out = a.out;
+      // main repeats a failure's text after the layer's report.
+      const std::string err = a.err + (s.ok() ? "" : s.text() + "\n");
+      const testing_support::RunResult process = testing_support::runBexil(args, options);
+      EXPECT_EQ(out, process.out);
+      EXPECT_EQ(err, process.err);
+      EXPECT_EQ(s.ok() ? 0 : 1, process.status);
+    }
   }
 }
 

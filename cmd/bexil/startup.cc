@@ -21,26 +21,26 @@ Status run(cli::Command& command, const std::vector<std::string>& args) {
 
 void buildCommandTree(CommandTree& t) {
   t.rootCmd.use = "bexil";
-  t.rootCmd.shortText = "A simple CLI todo application";
-  t.rootCmd.longText =
+  t.rootCmd.summary = "A simple CLI todo application";
+  t.rootCmd.description =
       "Bexil is a CLI application for managing your tasks.\n"
       "\t\tIt provides simple commands to add, list, complete, and remove todos.\n"
       "\t\tAll data is stored locally in a SQLite database.";
 
   t.addCmd.use = "add";
-  t.addCmd.shortText = "Add a new todo";
+  t.addCmd.summary = "Add a new todo";
   t.addCmd.handler = run<handleAdd>;
 
   t.listCmd.use = "list";
-  t.listCmd.shortText = "List all todos";
+  t.listCmd.summary = "List all todos";
   t.listCmd.handler = run<handleList>;
 
   t.completeCmd.use = "complete";
-  t.completeCmd.shortText = "Mark a todo as completed";
+  t.completeCmd.summary = "Mark a todo as completed";
   t.completeCmd.handler = run<handleComplete>;
 
   t.removeCmd.use = "remove";
-  t.removeCmd.shortText = "Remove a todo";
+  t.removeCmd.summary = "Remove a todo";
   t.removeCmd.handler = run<handleRemove>;
 
   for (cli::Command* c : {&t.addCmd, &t.listCmd, &t.completeCmd, &t.removeCmd})
@@ -51,6 +51,8 @@ void buildCommandTree(CommandTree& t) {
       .required = true;
   t.completeCmd.flags.addInt("id", 'i', &id, 0, "ID of the todo to complete").required = true;
   t.removeCmd.flags.addInt("id", 'i', &id, 0, "ID of the todo to remove").required = true;
+
+  cli::addBuiltInCommands(t.rootCmd, t.builtIns);
 }
 
 void startUp(CommandTree& tree) {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "tests/robustness/database.h"
-#include "tests/robustness/process.h"
 #include "tests/support/run.h"
 
 namespace {
@@ -22,7 +21,7 @@ class BrokenPipe : public testing::Test {
   // Far more to-dos than a pipe holds, so the listing is still being
   // written when the reader leaves.
   void SetUp() override {
-    ASSERT_EQ(robustness::runBexil({"list"}, home_.path()).status, 0);
+    ASSERT_EQ(testing_support::runBexilIn(home_.path(), {"list"}).status, 0);
     std::vector<robustness::StoredTodo> todos;
     for (int i = 0; i < 20000; ++i)
       todos.push_back({0, "todo " + std::to_string(i), std::string(100, 'd'), i % 3 == 0});
@@ -35,8 +34,8 @@ class BrokenPipe : public testing::Test {
 TEST_F(BrokenPipe, ReaderLeavingAfterOneLineEndsTheListingQuietly) {
   int ends[2];
   ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
-  robustness::Capture err;
-  const pid_t list = robustness::spawnBexil({"list"}, home_.path(), ends[1], err.fd());
+  testing_support::Capture err;
+  const pid_t list = testing_support::spawnBexil({"list"}, home_.path(), ends[1], err.fd());
   close(ends[1]);
   ASSERT_GT(list, 0);
   char byte = 0;
@@ -44,9 +43,9 @@ TEST_F(BrokenPipe, ReaderLeavingAfterOneLineEndsTheListingQuietly) {
   while (read(ends[0], &byte, 1) == 1 && byte != '\n') line += byte;
   EXPECT_EQ(line, "");  // the listing opens with an empty line
   close(ends[0]);
-  const int raw = robustness::waitRaw(list);
+  const int raw = testing_support::waitRaw(list);
   EXPECT_FALSE(WIFSIGNALED(raw) && WCOREDUMP(raw)) << "core dumped";
-  const int status = robustness::exitStatus(raw);
+  const int status = testing_support::exitStatus(raw);
   EXPECT_TRUE(status == 0 || status == 128 + SIGPIPE) << "status " << status;
   EXPECT_EQ(err.contents(), "");
 }

@@ -17,12 +17,11 @@
 #include <vector>
 
 #include "tests/robustness/database.h"
-#include "tests/robustness/process.h"
 #include "tests/support/run.h"
 
 namespace {
 
-using robustness::Capture;
+using testing_support::Capture;
 
 constexpr const char* kAdded = "Todo added successfully!\n";
 
@@ -39,8 +38,8 @@ class Crashes : public testing::Test {
 
   // Starts an add of `title`; the caller waits for it or kills it.
   pid_t startAdd(const std::string& title, Capture& out, Capture& err) {
-    return robustness::spawnBexil({"add", "-t", title, "-d", "crash test"}, home_.path(), out.fd(),
-                                  err.fd());
+    return testing_support::spawnBexil({"add", "-t", title, "-d", "crash test"}, home_.path(),
+                                       out.fd(), err.fd());
   }
 
   // What an add that ended showed: success only with the exact line, and
@@ -48,7 +47,7 @@ class Crashes : public testing::Test {
   void collect(Attempt& attempt, int raw, const Capture& out, const Capture& err) {
     attempt.reported = out.contents() == kAdded;
     if (!attempt.killed) {
-      EXPECT_EQ(robustness::exitStatus(raw), 0) << attempt.title << ": " << err.contents();
+      EXPECT_EQ(testing_support::exitStatus(raw), 0) << attempt.title << ": " << err.contents();
       EXPECT_TRUE(attempt.reported) << attempt.title;
     }
   }
@@ -57,7 +56,7 @@ class Crashes : public testing::Test {
   // written and works; the file is sound; every reported add is there once
   // and no add is there twice.
   void expectSoundAfter(const std::vector<Attempt>& attempts) {
-    const robustness::Outcome list = robustness::runBexil({"list"}, home_.path());
+    const testing_support::RunResult list = testing_support::runBexilIn(home_.path(), {"list"});
     EXPECT_EQ(list.status, 0) << list.err;
     EXPECT_EQ(list.err, "");
     EXPECT_EQ(robustness::integrityCheck(dbPath_), "ok");
@@ -79,8 +78,8 @@ class Crashes : public testing::Test {
       if (!attempt.reported && stored) ++killedButStored;
     }
 
-    const robustness::Outcome add =
-        robustness::runBexil({"add", "-t", "after", "-d", "the crashes"}, home_.path());
+    const testing_support::RunResult add =
+        testing_support::runBexilIn(home_.path(), {"add", "-t", "after", "-d", "the crashes"});
     EXPECT_EQ(add.out, kAdded) << add.err;
     // A journal that a kill left before its header was written is no hot
     // journal, and reads leave it; the next write removes it.
@@ -96,7 +95,7 @@ class Crashes : public testing::Test {
 };
 
 TEST_F(Crashes, AddsKilledAtRandomMoments) {
-  ASSERT_EQ(robustness::runBexil({"list"}, home_.path()).status, 0);
+  ASSERT_EQ(testing_support::runBexilIn(home_.path(), {"list"}).status, 0);
   constexpr int kStreams = 4;
   constexpr int kAddsEach = 60;
   std::vector<Attempt> attempts(kStreams * kAddsEach);
@@ -119,7 +118,7 @@ TEST_F(Crashes, AddsKilledAtRandomMoments) {
           kill(pid, SIGKILL);
           attempt.killed = true;
         }
-        collect(attempt, robustness::waitRaw(pid), out, err);
+        collect(attempt, testing_support::waitRaw(pid), out, err);
       }
     });
   }
@@ -128,7 +127,7 @@ TEST_F(Crashes, AddsKilledAtRandomMoments) {
 }
 
 TEST_F(Crashes, KilledWhileAnotherHoldsTheWriteLock) {
-  ASSERT_EQ(robustness::runBexil({"list"}, home_.path()).status, 0);
+  ASSERT_EQ(testing_support::runBexilIn(home_.path(), {"list"}).status, 0);
   std::vector<Attempt> attempts;
   std::mt19937 random(4242);
   for (int round = 0; round < 5; ++round) {
@@ -167,7 +166,7 @@ TEST_F(Crashes, KilledWhileAnotherHoldsTheWriteLock) {
     holder.crash();
     for (int k = 0; k < kWaiting; ++k) {
       const size_t i = static_cast<size_t>(k);
-      collect(attempts[first + i], robustness::waitRaw(pids[i]), outs[i], errs[i]);
+      collect(attempts[first + i], testing_support::waitRaw(pids[i]), outs[i], errs[i]);
     }
   }
   expectSoundAfter(attempts);

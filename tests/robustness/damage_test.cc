@@ -13,7 +13,6 @@
 
 #include "store/test_fixtures.h"
 #include "tests/robustness/database.h"
-#include "tests/robustness/process.h"
 #include "tests/support/run.h"
 
 namespace {
@@ -38,7 +37,7 @@ class Damage : public testing::Test {
   // The table as bexil makes it, with kRows pending to-dos whose long
   // descriptions spread them over many pages, one row to a page.
   void writeRows() {
-    ASSERT_EQ(robustness::runBexil({"list"}, home_.path()).status, 0);
+    ASSERT_EQ(testing_support::runBexilIn(home_.path(), {"list"}).status, 0);
     std::vector<robustness::StoredTodo> todos;
     for (int id = 1; id <= kRows; ++id) todos.push_back({0, title(id), description(id), 0});
     ASSERT_EQ(robustness::insertTodos(dbPath_, todos), "");
@@ -53,13 +52,21 @@ class Damage : public testing::Test {
   // Runs `args`, which must meet the damage: status 1, `out` on standard
   // output, then the one fatal line; the file is left exactly as it was.
   void expectRefused(const std::vector<std::string>& args, const std::string& out) {
-    const std::string before = robustness::readFile(dbPath_);
-    const robustness::Outcome run = robustness::runBexil(args, home_.path());
+    const std::string before = store_testing::readFile(dbPath_);
+    const testing_support::RunResult run = testing_support::runBexilIn(home_.path(), args);
     EXPECT_EQ(run.status, 1) << args.front();
     EXPECT_EQ(run.out, out) << args.front();
     EXPECT_EQ(maskTimes(run.err), kMalformed) << args.front();
-    EXPECT_TRUE(robustness::readFile(dbPath_) == before) << args.front() << " changed the file";
+    EXPECT_TRUE(store_testing::readFile(dbPath_) == before) << args.front() << " changed the file";
     EXPECT_FALSE(std::filesystem::exists(dbPath_ + "-journal")) << args.front();
+  }
+
+  // Runs `list` with both streams on one pipe, as in `bexil list 2>&1 | less`.
+  testing_support::RunResult listThroughOnePipe() {
+    testing_support::RunOptions options;
+    options.env = {"HOME=" + home_.path()};
+    options.mergeStreams = true;
+    return testing_support::runBexil({"list"}, options);
   }
 
   testing_support::TempDir home_;
@@ -83,7 +90,7 @@ TEST_F(Damage, GarbageInTheLastPageIsRefusedAndLeftAsItIs) {
   writeRows();
   // The last row's page is where the next row would go, so every command
   // reads it.
-  ASSERT_NE(robustness::overwritePageHolding(dbPath_, rowTag(kRows)), "");
+  ASSERT_NE(store_testing::overwritePageHolding(dbPath_, rowTag(kRows)), "");
   const std::string last = std::to_string(kRows);
   expectRefused({"list"}, kPendingHeading);
   expectRefused({"add", "-t", "a", "-d", "b"}, "");
@@ -98,7 +105,7 @@ TEST_F(Damage, ListingThatFailsAtItsFirstStepPrintsOnlyTheHeading) {
   // The pending section's query sorts every row before it yields one, so it
   // meets the damaged page at once; the completed section is never reached.
   expectRefused({"list"}, kPendingHeading);
-  const robustness::Outcome merged = robustness::runBexilThroughOnePipe({"list"}, home_.path());
+  const testing_support::RunResult merged = listThroughOnePipe();
   EXPECT_EQ(merged.status, 1);
   EXPECT_EQ(maskTimes(merged.out), std::string(kPendingHeading) + kMalformed);
 }
@@ -110,7 +117,7 @@ TEST_F(Damage, ListingThatFailsMidwayEndsWithTheFatalLineAfterEverythingPrinted)
   // meets the damaged page after the rows before it were printed.
   ASSERT_EQ(robustness::runSql(dbPath_, "CREATE INDEX todos_by_completion ON todos (completed);"),
             "");
-  const std::string page = robustness::overwritePageHolding(dbPath_, rowTag(40));
+  const std::string page = store_testing::overwritePageHolding(dbPath_, rowTag(40));
   ASSERT_NE(page, "");
   int firstLost = 40;
   while (firstLost > 1 && page.find(rowTag(firstLost - 1)) != std::string::npos) --firstLost;
@@ -120,7 +127,7 @@ TEST_F(Damage, ListingThatFailsMidwayEndsWithTheFatalLineAfterEverythingPrinted)
   // More than the 64 KiB that the listing collects before each write.
   ASSERT_GT(printed.size(), 64U * 1024U);
   expectRefused({"list"}, printed);
-  const robustness::Outcome merged = robustness::runBexilThroughOnePipe({"list"}, home_.path());
+  const testing_support::RunResult merged = listThroughOnePipe();
   EXPECT_EQ(merged.status, 1);
   EXPECT_TRUE(maskTimes(merged.out) == printed + kMalformed)
       << merged.out.size() << " bytes, expected " << printed.size() << " and the fatal line";

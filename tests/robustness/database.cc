@@ -8,10 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
-#include "tests/robustness/process.h"
+#include "tests/support/run.h"
 
 namespace robustness {
 
@@ -153,31 +151,6 @@ std::string insertTodos(const std::string& dbPath, const std::vector<StoredTodo>
   return error.empty() ? connection.exec("COMMIT") : error;
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string overwritePageHolding(const std::string& dbPath, const std::string& needle) {
-  const std::string bytes = readFile(dbPath);
-  const size_t at = bytes.find(needle);
-  if (bytes.size() < 100 || at == std::string::npos) return "";
-  // The page size sits big-endian at offset 16 of the header; 1 means 65536.
-  size_t pageSize = static_cast<size_t>(static_cast<unsigned char>(bytes[16])) << 8 |
-                    static_cast<unsigned char>(bytes[17]);
-  if (pageSize == 1) pageSize = 65536;
-  const size_t start = at - at % pageSize;
-  // 0xa5 is no valid page type, so SQLite reports the page as damaged.
-  const std::string garbage(pageSize, '\xa5');
-  std::fstream out(dbPath, std::ios::binary | std::ios::in | std::ios::out);
-  out.seekp(static_cast<std::streamoff>(start));
-  out.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
-  out.close();
-  return out ? bytes.substr(start, pageSize) : "";
-}
-
 LockHolder::LockHolder(const std::string& dbPath, const std::string& sql) {
   int ready[2];
   int command[2];
@@ -225,14 +198,15 @@ LockHolder::~LockHolder() {
 void LockHolder::release() {
   if (pid_ <= 0) return;
   sendByte(commandFd_, 'c');
-  EXPECT_EQ(exitStatus(waitRaw(pid_)), 0) << "the lock holder could not commit";
+  EXPECT_EQ(testing_support::exitStatus(testing_support::waitRaw(pid_)), 0)
+      << "the lock holder could not commit";
   pid_ = -1;
 }
 
 void LockHolder::crash() {
   if (pid_ <= 0) return;
   kill(pid_, SIGKILL);
-  waitRaw(pid_);
+  testing_support::waitRaw(pid_);
   pid_ = -1;
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 // The database file as another program sees it: rows read back through
-// SQLite directly, the integrity check, quick bulk inserts, damage done on
-// purpose and a second process that holds the file locked.
+// SQLite directly, the integrity check, quick bulk inserts and a second
+// process that holds the file locked.
 
 namespace robustness {
 
@@ -36,14 +36,6 @@ std::string runSql(const std::string& dbPath, const std::string& sql);
 // Inserts `todos` (their ids are left to SQLite) in one transaction; "" on
 // success, else SQLite's message.
 std::string insertTodos(const std::string& dbPath, const std::vector<StoredTodo>& todos);
-
-// The whole file, or "" when it can't be read.
-std::string readFile(const std::string& path);
-
-// Overwrites the page that holds the first occurrence of `needle` with bytes
-// that can't form any page. Returns what the page held, or "" when the needle
-// is not in the file or the file can't be rewritten.
-std::string overwritePageHolding(const std::string& dbPath, const std::string& needle);
 
 // Another process holding the database: a forked child with a connection of
 // its own that runs `sql` (which opens a transaction and leaves it open, so

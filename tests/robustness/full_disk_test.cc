@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "store/test_fixtures.h"
 #include "tests/robustness/database.h"
-#include "tests/robustness/process.h"
 #include "tests/support/run.h"
 
 namespace {
@@ -107,23 +107,23 @@ TEST(FullDisk, WritesFailWithSQLitesReasonAndNothingStoredIsLost) {
 
   std::vector<std::string> stored;
   for (const std::string title : {"first", "second", "third"}) {
-    ASSERT_EQ(robustness::runBexil({"add", "-t", title, "-d", "small"}, home).out, kAdded);
+    ASSERT_EQ(testing_support::runBexilIn(home, {"add", "-t", title, "-d", "small"}).out, kAdded);
     stored.push_back(title);
   }
   // Large to-dos until one no longer fits (a single argument may carry
   // up to 128 KiB).
   const std::string bulk(100 * 1024, 'b');
-  robustness::Outcome add;
+  testing_support::RunResult add;
   for (int n = 0; n < 20; ++n) {
     const std::string title = "bulk " + std::to_string(n);
-    add = robustness::runBexil({"add", "-t", title, "-d", bulk}, home);
+    add = testing_support::runBexilIn(home, {"add", "-t", title, "-d", bulk});
     if (add.status != 0) break;
     EXPECT_EQ(add.out, kAdded);
     stored.push_back(title);
   }
   EXPECT_EQ(add.status, 1) << "the disk never filled up";
   std::printf("full disk: %zu to-dos stored in %zu bytes before an add no longer fitted\n",
-              stored.size(), robustness::readFile(dbPath).size());
+              stored.size(), store_testing::readFile(dbPath).size());
   EXPECT_EQ(add.out, "");
   EXPECT_EQ(testing_support::maskTimes(add.err), kFull);
 
@@ -133,7 +133,7 @@ TEST(FullDisk, WritesFailWithSQLitesReasonAndNothingStoredIsLost) {
   fillUp(filler);
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"add", "-t", "tiny", "-d", ""}, {"complete", "-i", "1"}, {"remove", "-i", "2"}}) {
-    const robustness::Outcome write = robustness::runBexil(args, home);
+    const testing_support::RunResult write = testing_support::runBexilIn(home, args);
     EXPECT_EQ(write.status, 1) << args.front();
     EXPECT_EQ(write.out, "") << args.front();
     EXPECT_EQ(testing_support::maskTimes(write.err), kFull) << args.front();
@@ -144,9 +144,9 @@ TEST(FullDisk, WritesFailWithSQLitesReasonAndNothingStoredIsLost) {
   ASSERT_EQ(rows.size(), stored.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i].title, stored[i]);
-    EXPECT_EQ(rows[i].completed, 0);
+    EXPECT_EQ(rows[i].completed, 0) << rows[i].title;
   }
-  const robustness::Outcome list = robustness::runBexil({"list"}, home);
+  const testing_support::RunResult list = testing_support::runBexilIn(home, {"list"});
   EXPECT_EQ(list.status, 0);
   EXPECT_EQ(list.err, "");
   for (const std::string& title : stored) {
@@ -154,8 +154,8 @@ TEST(FullDisk, WritesFailWithSQLitesReasonAndNothingStoredIsLost) {
   }
 
   ASSERT_EQ(unlink(filler.c_str()), 0);
-  EXPECT_EQ(robustness::runBexil({"add", "-t", "room again", "-d", "x"}, home).out, kAdded);
-  EXPECT_EQ(robustness::runBexil({"complete", "-i", "1"}, home).out,
+  EXPECT_EQ(testing_support::runBexilIn(home, {"add", "-t", "room again", "-d", "x"}).out, kAdded);
+  EXPECT_EQ(testing_support::runBexilIn(home, {"complete", "-i", "1"}).out,
             "Todo 1 marked as completed!\n");
 }
 

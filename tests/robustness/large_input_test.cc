@@ -13,7 +13,6 @@
 
 #include "cli/execute.h"
 #include "cmd/bexil/startup.h"
-#include "tests/robustness/process.h"
 #include "tests/support/run.h"
 
 namespace {
@@ -38,10 +37,11 @@ std::string listingOfOne(const std::string& title, const std::string& descriptio
 
 // What main does, in a forked process, with arguments that no exec could
 // carry: start-up from HOME, then the command line over `args`.
-robustness::Outcome runInProcess(const std::string& home, const std::vector<std::string>& args) {
-  robustness::Capture out;
-  robustness::Capture err;
-  robustness::Outcome outcome;
+testing_support::RunResult runInProcess(const std::string& home,
+                                        const std::vector<std::string>& args) {
+  testing_support::Capture out;
+  testing_support::Capture err;
+  testing_support::RunResult outcome;
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(out.fd(), STDOUT_FILENO);
@@ -51,7 +51,7 @@ robustness::Outcome runInProcess(const std::string& home, const std::vector<std:
     startUp(tree);
     _exit(cli::executeRoot(tree.rootCmd, args).ok() ? 0 : 1);
   }
-  outcome.status = robustness::exitStatus(robustness::waitRaw(pid));
+  outcome.status = testing_support::exitStatus(testing_support::waitRaw(pid));
   outcome.out = out.contents();
   outcome.err = err.contents();
   return outcome;
@@ -61,11 +61,11 @@ TEST(LargeInput, LargestArgumentsThroughTheCommandLine) {
   testing_support::TempDir home;
   const std::string title = varied(kLargestArgument, 1);
   const std::string description = varied(kLargestArgument, 2);
-  const robustness::Outcome add =
-      robustness::runBexil({"add", "-t", title, "-d", description}, home.path());
+  const testing_support::RunResult add =
+      testing_support::runBexilIn(home.path(), {"add", "-t", title, "-d", description});
   EXPECT_EQ(add.err, "");
   EXPECT_EQ(add.out, kAdded);
-  const robustness::Outcome list = robustness::runBexil({"list"}, home.path());
+  const testing_support::RunResult list = testing_support::runBexilIn(home.path(), {"list"});
   EXPECT_EQ(list.status, 0);
   EXPECT_TRUE(list.out == listingOfOne(title, description)) << list.out.size() << " bytes listed";
 }
@@ -74,12 +74,12 @@ TEST(LargeInput, OneMebibyteTitleAndDescription) {
   testing_support::TempDir home;
   const std::string title = varied(1024 * 1024, 3);
   const std::string description = varied(1024 * 1024, 4);
-  const robustness::Outcome add =
+  const testing_support::RunResult add =
       runInProcess(home.path(), {"add", "--title", title, "--description=" + description});
   EXPECT_EQ(add.err, "");
   EXPECT_EQ(add.out, kAdded);
   EXPECT_EQ(add.status, 0);
-  const robustness::Outcome list = robustness::runBexil({"list"}, home.path());
+  const testing_support::RunResult list = testing_support::runBexilIn(home.path(), {"list"});
   EXPECT_EQ(list.status, 0);
   EXPECT_TRUE(list.out == listingOfOne(title, description)) << list.out.size() << " bytes listed";
 }

@@ -16,12 +16,11 @@
 #include <vector>
 
 #include "tests/robustness/database.h"
-#include "tests/robustness/process.h"
 #include "tests/support/run.h"
 
 namespace {
 
-using robustness::Outcome;
+using testing_support::RunResult;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kAdders = 16;
@@ -40,7 +39,7 @@ struct Tally {
   std::vector<std::string> failures;  // one line per failed run
   double slowest = 0;                 // seconds
 
-  void record(const std::vector<std::string>& args, const Outcome& outcome, bool ok,
+  void record(const std::vector<std::string>& args, const RunResult& outcome, bool ok,
               double seconds) {
     std::lock_guard<std::mutex> lock(mutex);
     ++runs;
@@ -61,7 +60,7 @@ bool isWholeListing(const std::string& out) {
 TEST(Load, SixteenProcessesAddingAtOnceLoseNothing) {
   testing_support::TempDir home;
   const std::string dbPath = home.path() + "/.bexil/todos.db";
-  ASSERT_EQ(robustness::runBexil({"list"}, home.path()).status, 0);
+  ASSERT_EQ(testing_support::runBexilIn(home.path(), {"list"}).status, 0);
   std::vector<robustness::StoredTodo> targets;
   for (int i = 1; i <= kTargets; ++i) targets.push_back({0, "target " + std::to_string(i), "t", 0});
   ASSERT_EQ(robustness::insertTodos(dbPath, targets), "");
@@ -77,7 +76,7 @@ TEST(Load, SixteenProcessesAddingAtOnceLoseNothing) {
   // what `accept` takes.
   auto run = [&](Tally& tally, const std::vector<std::string>& args, auto accept) {
     const Clock::time_point t = Clock::now();
-    Outcome outcome = robustness::runBexil(args, home.path());
+    RunResult outcome = testing_support::runBexilIn(home.path(), args);
     const bool ok = outcome.status == 0 && outcome.err.empty() && accept(outcome.out);
     tally.record(args, outcome, ok, secondsSince(t));
     return ok;

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "tests/robustness/database.h"
-#include "tests/robustness/process.h"
 #include "tests/support/run.h"
 
 namespace {
@@ -19,8 +18,9 @@ using Clock = std::chrono::steady_clock;
 class Locks : public testing::Test {
  protected:
   Locks() : dbPath_(home_.path() + "/.bexil/todos.db") {
-    EXPECT_EQ(robustness::runBexil({"add", "-t", "before", "-d", "the lock"}, home_.path()).status,
-              0);
+    EXPECT_EQ(
+        testing_support::runBexilIn(home_.path(), {"add", "-t", "before", "-d", "the lock"}).status,
+        0);
   }
 
   testing_support::TempDir home_;
@@ -30,15 +30,15 @@ class Locks : public testing::Test {
 TEST_F(Locks, CommandWaitsForALockThatGoesAndThenSucceeds) {
   robustness::LockHolder holder(dbPath_, "BEGIN EXCLUSIVE;");
   ASSERT_TRUE(holder.ready()) << holder.error();
-  robustness::Capture out;
-  robustness::Capture err;
+  testing_support::Capture out;
+  testing_support::Capture err;
   const Clock::time_point start = Clock::now();
-  const pid_t add = robustness::spawnBexil({"add", "-t", "waited", "-d", "for the lock"},
-                                           home_.path(), out.fd(), err.fd());
+  const pid_t add = testing_support::spawnBexil({"add", "-t", "waited", "-d", "for the lock"},
+                                                home_.path(), out.fd(), err.fd());
   ASSERT_GT(add, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   holder.release();
-  EXPECT_EQ(robustness::exitStatus(robustness::waitRaw(add)), 0);
+  EXPECT_EQ(testing_support::exitStatus(testing_support::waitRaw(add)), 0);
   const double waited = std::chrono::duration<double>(Clock::now() - start).count();
   EXPECT_EQ(out.contents(), "Todo added successfully!\n");
   EXPECT_EQ(err.contents(), "");
@@ -52,8 +52,8 @@ TEST_F(Locks, CommandGivesUpAfterFiveSeconds) {
   robustness::LockHolder holder(dbPath_, "BEGIN EXCLUSIVE;");
   ASSERT_TRUE(holder.ready()) << holder.error();
   const Clock::time_point start = Clock::now();
-  const robustness::Outcome add =
-      robustness::runBexil({"add", "-t", "never", "-d", "stored"}, home_.path());
+  const testing_support::RunResult add =
+      testing_support::runBexilIn(home_.path(), {"add", "-t", "never", "-d", "stored"});
   const double waited = std::chrono::duration<double>(Clock::now() - start).count();
   holder.release();
   EXPECT_EQ(add.status, 1);

@@ -1,8 +1,12 @@
 #include "tests/support/run.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,45 +28,60 @@ namespace fs = std::filesystem;
 // on input it will never get); it is killed so that the suite goes on.
 constexpr auto kRunLimit = std::chrono::seconds(60);
 
-// The three pipe pairs between the test and the child. Each end is closed
-// when it is no longer needed, or at the latest when the object dies.
-struct ChildPipes {
-  int in[2] = {-1, -1};
-  int out[2] = {-1, -1};
-  int err[2] = {-1, -1};
+void closeEnd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
 
-  ChildPipes() = default;
-  ChildPipes(const ChildPipes&) = delete;
-  ChildPipes& operator=(const ChildPipes&) = delete;
-  ~ChildPipes() {
-    for (int* pair : {in, out, err}) {
-      closeEnd(pair[0]);
-      closeEnd(pair[1]);
-    }
+// One pipe between the test and a child. Each end is closed when it is no
+// longer needed, or at the latest when the object dies.
+struct Pipe {
+  int read = -1;
+  int write = -1;
+
+  Pipe() = default;
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  ~Pipe() {
+    closeEnd(read);
+    closeEnd(write);
   }
   bool open() {
-    return pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0;
-  }
-  static void closeEnd(int& fd) {
-    if (fd >= 0) close(fd);
-    fd = -1;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return false;
+    read = ends[0];
+    write = ends[1];
+    return true;
   }
 };
 
-// Ignores SIGPIPE in the test process while it feeds the child's standard
-// input, so that a child that exits without reading does not kill the test;
-// the earlier disposition comes back when the object dies.
-struct IgnoredSigpipe {
-  struct sigaction previous {};
-  IgnoredSigpipe() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &previous);
+// Blocks SIGPIPE in the calling thread while it feeds a child's standard
+// input, so that a child that exits without reading makes the write fail
+// instead of killing the test. The signal such a write raised is taken back
+// before the thread's mask is restored. Only this thread's mask changes, so
+// runners in other threads are not disturbed.
+class BlockedSigpipe {
+ public:
+  BlockedSigpipe() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
   }
-  IgnoredSigpipe(const IgnoredSigpipe&) = delete;
-  IgnoredSigpipe& operator=(const IgnoredSigpipe&) = delete;
-  ~IgnoredSigpipe() { sigaction(SIGPIPE, &previous, nullptr); }
+  ~BlockedSigpipe() {
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE) == 1) {
+      const timespec now{};
+      sigtimedwait(&pipe_, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  BlockedSigpipe(const BlockedSigpipe&) = delete;
+  BlockedSigpipe& operator=(const BlockedSigpipe&) = delete;
+
+ private:
+  sigset_t pipe_{};
+  sigset_t previous_{};
 };
 
 bool hasName(const std::vector<std::string>& env, const std::string& name) {
@@ -82,6 +101,25 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& given)
   return env;
 }
 
+// The words and the environment of one child.
+struct ChildCommand {
+  std::vector<std::string> argv;
+  std::vector<std::string> env;
+};
+
+ChildCommand commandFor(const std::vector<std::string>& args, const RunOptions& options) {
+  ChildCommand command;
+  const char* wrapper = std::getenv("BEXIL_TEST_WRAPPER");
+  if (options.binary.empty() && wrapper != nullptr) {
+    std::istringstream words(wrapper);
+    for (std::string word; words >> word;) command.argv.push_back(word);
+  }
+  command.argv.push_back(options.binary.empty() ? bexilBinary() : options.binary);
+  command.argv.insert(command.argv.end(), args.begin(), args.end());
+  command.env = childEnvironment(options.env);
+  return command;
+}
+
 std::vector<char*> pointers(std::vector<std::string>& texts) {
   std::vector<char*> result;
   for (std::string& text : texts) result.push_back(text.data());
@@ -89,27 +127,48 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   return result;
 }
 
-// In the child: wires the pipes to the standard streams and replaces the
-// process with the program. Only async-signal-safe calls from here on.
-[[noreturn]] void becomeChild(ChildPipes& pipes, const char* cwd, char* const* argv,
-                              char* const* envp, const char* failure) {
-  dup2(pipes.in[0], STDIN_FILENO);
-  dup2(pipes.out[1], STDOUT_FILENO);
-  dup2(pipes.err[1], STDERR_FILENO);
-  signal(SIGPIPE, SIG_DFL);
-  if (cwd[0] == '\0' || chdir(cwd) == 0) execve(argv[0], argv, envp);
-  ssize_t ignored = write(STDERR_FILENO, failure, strlen(failure));
-  (void)ignored;
-  _exit(127);
+// Starts `command` in `cwd` (empty: the test's own) with its standard
+// streams on the given descriptors (`inFd` -1: /dev/null) and, whatever the
+// test set for itself, the default signal dispositions and no signal
+// blocked. Returns the child's pid, or -1 with the reason in `error`.
+pid_t startChild(ChildCommand& command, const std::string& cwd, int inFd, int outFd, int errFd,
+                 int* error) {
+  std::vector<char*> argv = pointers(command.argv);
+  std::vector<char*> envp = pointers(command.env);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (inFd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  }
+  posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all;
+  sigfillset(&all);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = -1;
+  *error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  if (*error != 0) pid = -1;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
 }
 
-// Feeds `input` to `inFd` and collects `outFd` and `errFd` until both reach
-// their end, never blocking on one while the other fills up. Returns false
-// when the time limit ran out first.
+// Feeds `input` to `inFd` and collects `outFd` and `errFd` (-1: none) until
+// both reach their end, never blocking on one while the other fills up.
+// Returns false when the time limit ran out first.
 bool exchange(int& inFd, int& outFd, int& errFd, const std::string& input, RunResult& result) {
-  IgnoredSigpipe sigpipe;
+  BlockedSigpipe sigpipe;
   size_t written = 0;
-  if (input.empty()) ChildPipes::closeEnd(inFd);
+  if (input.empty()) closeEnd(inFd);
   if (inFd >= 0) fcntl(inFd, F_SETFL, fcntl(inFd, F_GETFL) | O_NONBLOCK);
   const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
   char buffer[65536];
@@ -125,9 +184,7 @@ bool exchange(int& inFd, int& outFd, int& errFd, const std::string& input, RunRe
     if (inFd >= 0 && fds[0].revents != 0) {
       const ssize_t n = write(inFd, input.data() + written, input.size() - written);
       if (n > 0) written += static_cast<size_t>(n);
-      if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) {
-        ChildPipes::closeEnd(inFd);
-      }
+      if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) closeEnd(inFd);
     }
     int* readers[2] = {&outFd, &errFd};
     std::string* sinks[2] = {&result.out, &result.err};
@@ -137,21 +194,11 @@ bool exchange(int& inFd, int& outFd, int& errFd, const std::string& input, RunRe
       if (n > 0) {
         sinks[i]->append(buffer, static_cast<size_t>(n));
       } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-        ChildPipes::closeEnd(*readers[i]);
+        closeEnd(*readers[i]);
       }
     }
   }
   return true;
-}
-
-int waitFor(pid_t pid) {
-  int raw = 0;
-  while (waitpid(pid, &raw, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  if (WIFEXITED(raw)) return WEXITSTATUS(raw);
-  if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
-  return -1;
 }
 
 // Makes a directory tree removable by its owner: a directory without write
@@ -196,7 +243,12 @@ TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
                         "/bexil-test-XXXXXX";
-  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  if (mkdtemp(pattern.data()) != nullptr) {
+    path_ = pattern;
+  } else {
+    ADD_FAILURE() << "cannot make a temporary directory " << pattern << ": "
+                  << std::strerror(errno);
+  }
 }
 
 TempDir::~TempDir() {
@@ -208,42 +260,31 @@ TempDir::~TempDir() {
 
 RunResult runBexil(const std::vector<std::string>& args, const RunOptions& options) {
   RunResult result;
-  std::vector<std::string> argvTexts;
-  // BEXIL_TEST_WRAPPER runs the built bexil under another program, such as
-  // a memory checker: its words go in front of the binary.
-  const char* wrapper = std::getenv("BEXIL_TEST_WRAPPER");
-  if (options.binary.empty() && wrapper != nullptr) {
-    std::istringstream words(wrapper);
-    for (std::string word; words >> word;) argvTexts.push_back(word);
-  }
-  argvTexts.push_back(options.binary.empty() ? bexilBinary() : options.binary);
-  argvTexts.insert(argvTexts.end(), args.begin(), args.end());
-  std::vector<std::string> envTexts = childEnvironment(options.env);
-  std::vector<char*> argv = pointers(argvTexts);
-  std::vector<char*> envp = pointers(envTexts);
-  const std::string failure = "test runner: cannot start " + argvTexts[0] + " in '" +
-                              options.cwd + "'\n";
-
-  ChildPipes pipes;
-  if (!pipes.open()) {
+  ChildCommand command = commandFor(args, options);
+  Pipe in;
+  Pipe out;
+  Pipe err;
+  if (!in.open() || !out.open() || (!options.mergeStreams && !err.open())) {
     result.err = std::string("test runner: pipe: ") + std::strerror(errno) + "\n";
     return result;
   }
-  const pid_t pid = fork();
+  int error = 0;
+  const pid_t pid = startChild(command, options.cwd, in.read, out.write,
+                               options.mergeStreams ? out.write : err.write, &error);
+  closeEnd(in.read);
+  closeEnd(out.write);
+  closeEnd(err.write);
   if (pid < 0) {
-    result.err = std::string("test runner: fork: ") + std::strerror(errno) + "\n";
+    result.status = 127;
+    result.err = "test runner: cannot start " + command.argv[0] + " in '" + options.cwd +
+                 "': " + std::strerror(error) + "\n";
     return result;
   }
-  if (pid == 0) becomeChild(pipes, options.cwd.c_str(), argv.data(), envp.data(), failure.c_str());
-
-  ChildPipes::closeEnd(pipes.in[0]);
-  ChildPipes::closeEnd(pipes.out[1]);
-  ChildPipes::closeEnd(pipes.err[1]);
-  if (!exchange(pipes.in[1], pipes.out[0], pipes.err[0], options.stdin, result)) {
+  if (!exchange(in.write, out.read, err.read, options.stdin, result)) {
     kill(pid, SIGKILL);
     result.err += "test runner: killed after the time limit\n";
   }
-  result.status = waitFor(pid);
+  result.status = exitStatus(waitRaw(pid));
   return result;
 }
 
@@ -251,6 +292,48 @@ RunResult runBexilIn(const std::string& home, const std::vector<std::string>& ar
   RunOptions options;
   options.env = {"HOME=" + home};
   return runBexil(args, options);
+}
+
+Capture::Capture() : fd_(memfd_create("bexil-capture", MFD_CLOEXEC)) {}
+
+Capture::~Capture() {
+  if (fd_ >= 0) close(fd_);
+}
+
+std::string Capture::contents() const {
+  std::string text;
+  char buffer[65536];
+  off_t at = 0;
+  for (;;) {
+    const ssize_t n = pread(fd_, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return text;
+    text.append(buffer, static_cast<size_t>(n));
+    at += n;
+  }
+}
+
+pid_t spawnBexil(const std::vector<std::string>& args, const std::string& home, int outFd,
+                 int errFd) {
+  RunOptions options;
+  options.env = {"HOME=" + home};
+  ChildCommand command = commandFor(args, options);
+  int error = 0;
+  return startChild(command, "", -1, outFd, errFd, &error);
+}
+
+int waitRaw(pid_t pid) {
+  int raw = 0;
+  while (waitpid(pid, &raw, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return raw;
+}
+
+int exitStatus(int raw) {
+  if (raw >= 0 && WIFEXITED(raw)) return WEXITSTATUS(raw);
+  if (raw >= 0 && WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
+  return -1;
 }
 
 std::string maskTimes(const std::string& text) {

@@ -57,6 +57,19 @@ TEST(Run, ReportsExitStatusSignalAndWorkingDirectory) {
   EXPECT_NE(missing.err.find("cannot start /nonexistent/tool"), std::string::npos);
 }
 
+TEST(Run, MergesStreamsInOrderAndSurvivesInputNobodyReads) {
+  RunOptions options;
+  options.mergeStreams = true;
+  const RunResult merged = runTool("/bin/sh", {"-c", "echo a; echo b >&2; echo c"}, options);
+  EXPECT_EQ(merged.out, "a\nb\nc\n");
+  EXPECT_EQ(merged.err, "");
+  // More than a pipe holds, to a child that never reads it: the write fails
+  // with a broken pipe, which must not end the test process.
+  RunOptions unread;
+  unread.stdin = std::string(1 << 20, 'i');
+  EXPECT_EQ(runTool("/bin/true", {}, unread).status, 0);
+}
+
 TEST(TempDir, RemovesTreesThatLostTheirPermissions) {
   std::string path;
   {

@@ -6,6 +6,9 @@ import shutil
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from require import missing_tool
+
 BASH_COMPLETION = "/usr/share/bash-completion/bash_completion"
 
 # Stands in for bexil where a test must see the exact arguments a TAB sends,
@@ -20,18 +23,14 @@ exec "$BEXIL" "$@"
 """
 
 
-def skip(reason):
-    print(reason + ": skipping")
-    sys.exit(77)
-
-
 def require(mode, *programs):
-    """Exits 77 with a visible reason when a needed program is missing."""
+    """Ends the test with a visible reason when a needed program is missing:
+    skipped on a developer's machine, failed in CI."""
     for program in programs:
         if shutil.which(program) is None:
-            skip(program + " not installed")
+            missing_tool(program + " not installed")
     if mode == "package" and not os.path.exists(BASH_COMPLETION):
-        skip("bash-completion not installed")
+        missing_tool("bash-completion not installed")
 
 
 class Fixture:

@@ -8,10 +8,9 @@ set -u
 bexil=$1
 group=$2
 
-if ! command -v fish >/dev/null 2>&1; then
-  echo "fish not installed: skipping"
-  exit 77
-fi
+# Skipped without fish, or failed in CI.
+. "$(dirname "$0")/../require.sh"
+require fish
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/bexil-fish.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT

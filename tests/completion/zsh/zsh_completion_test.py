@@ -5,8 +5,8 @@ Usage: zsh_completion_test.py BEXIL GROUP
 
 Loads the script printed by `BEXIL completion zsh` into a real zsh under
 tmux, types command lines, presses TAB and checks the resulting line and the
-choices listed. GROUP picks one set of cases (see GROUPS below). Exits 77
-when zsh or tmux is missing.
+choices listed. GROUP picks one set of cases (see GROUPS below). When zsh or
+tmux is missing it exits 77 (skipped), or fails in CI (CI=true).
 """
 
 import os
@@ -16,9 +16,9 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from require import missing_tool
 from zsh_session import Failure, Session, missing_tools
-
-SKIP = 77
 
 # Logs each call's arguments (NUL after each, a record separator after the
 # call) before handing over to the real program.
@@ -268,8 +268,7 @@ def main(argv):
         return 2
     missing = missing_tools()
     if missing:
-        print("%s not installed: skipping" % " and ".join(missing))
-        return SKIP
+        missing_tool("%s not installed" % " and ".join(missing))
     try:
         GROUPS[argv[2]](os.path.abspath(argv[1]))
     except Failure as e:

@@ -1,0 +1,238 @@
+# powershell completion for @HEADER_NAME@ -*- powershell -*-
+#
+# Load it into the running session with
+#     @PROGRAM@ completion powershell | Out-String | Invoke-Expression
+# and add that line to your PowerShell profile to have it in every session.
+#
+# At every Tab PowerShell hands the command to the completer below, which asks
+# @PROGRAM@ itself: `@PROGRAM@ @REQUEST@ WORDS... CURRENT` prints one candidate per
+# line ("word" or "word<TAB>description"), then a line ":DIRECTIVE", a bit set
+# telling how to treat them: @ERROR@ error, @NO_SPACE@ no blank after the word,
+# @NO_FILE_COMP@ no file names, @FILTER_FILE_EXT@ file extensions, @FILTER_DIRS@ directories only,
+# @KEEP_ORDER@ keep the given order.
+
+# Appends its arguments as one line to $env:BASH_COMP_DEBUG_FILE, when that is
+# set; a file that cannot be written is skipped without a word.
+function __@ID@_debug {
+    if ($env:BASH_COMP_DEBUG_FILE) {
+        Add-Content -LiteralPath $env:BASH_COMP_DEBUG_FILE -Value "$args" -ErrorAction SilentlyContinue
+    }
+}
+
+# The text @PROGRAM@ receives for one element of the command: a string without
+# its quotes and escapes, anything else (a variable, a subexpression, a
+# parenthesised pipeline) exactly as typed. Nothing is expanded or evaluated:
+# what is typed on the command line is only data here.
+function __@ID@_word_text {
+    param($Element)
+    if ($Element -is [System.Management.Automation.Language.StringConstantExpressionAst]) {
+        return $Element.Value
+    }
+    if ($Element -is [System.Management.Automation.Language.ExpandableStringExpressionAst]) {
+        return $Element.Value
+    }
+    return $Element.Extent.Text
+}
+
+# A candidate as PowerShell is to read it back from the command line: in
+# single quotes, inner ones doubled, when it holds a blank or a character that
+# means something to PowerShell.
+function __@ID@_quote {
+    param([string]$Text)
+    if ($Text -match '[\s$`"''(){}\[\];,|&<>@#\u2018-\u201E]') {
+        return "'" + ($Text -replace '[''\u2018-\u201B]', '$0$0') + "'"
+    }
+    return $Text
+}
+
+[scriptblock]${__@ID@CompleterBlock} = {
+    param(
+        $WordToComplete,  # the word at the cursor as typed; the words are read from the AST instead
+        $CommandAst,      # the parsed command the cursor stands in
+        $CursorPosition   # the cursor's offset in the whole input, as the AST's extents count
+    )
+
+    # The command cut at the cursor, one word per command element. A word the
+    # cursor stands inside is cut there too, less its opening quote.
+    $Words = @()
+    $CursorInWord = $false
+    $TypedWord = ''  # the word at the cursor as it stands on the line
+    foreach ($Element in $CommandAst.CommandElements) {
+        $Extent = $Element.Extent
+        if ($Extent.StartOffset -ge $CursorPosition) {
+            break
+        }
+        if ($Extent.EndOffset -le $CursorPosition) {
+            $Words += @(__@ID@_word_text $Element)
+            $CursorInWord = $Extent.EndOffset -eq $CursorPosition
+            $TypedWord = $Extent.Text
+        }
+        else {
+            $Typed = $Extent.Text.Substring(0, $CursorPosition - $Extent.StartOffset)
+            $Words += @($Typed -replace '^[''"\u2018-\u201E]', '')
+            $CursorInWord = $true
+            $TypedWord = $Typed
+            break
+        }
+    }
+    # The first word is the program as the user typed it (an alias works too).
+    if ($Words.Count -eq 0 -or ($Words.Count -eq 1 -and $CursorInWord)) {
+        return
+    }
+    $Program = $Words[0]
+    $Arguments = @($Words | Select-Object -Skip 1)
+    if (-not $CursorInWord) {
+        # The cursor stands after a blank: the word to complete is empty.
+        $Arguments += @('')
+        $TypedWord = ''
+    }
+    $Current = $Arguments[-1]
+    __@ID@_debug "========= starting completion for $Program ========="
+    __@ID@_debug "words: $Arguments"
+
+    # Before PowerShell 7.2, or with legacy argument passing, an empty string
+    # never reaches a native program as an argument: it goes as the two
+    # characters "", which the program's start-up turns into an empty word.
+    # Where the setting does not exist, 7.2 (without the feature) passes the
+    # legacy way, and later versions the standard way.
+    $Passing = Get-Variable -Name PSNativeCommandArgumentPassing -ValueOnly -ErrorAction Ignore
+    $Version = $PSVersionTable.PSVersion
+    $Legacy = ($Version.Major -lt 7) -or ($Version.Major -eq 7 -and $Version.Minor -lt 2) -or
+        ($null -eq $Passing -and $Version.Major -eq 7 -and $Version.Minor -eq 2) -or
+        ($Passing -eq 'Legacy')
+    if ($Legacy) {
+        $EmptyWord = "`"`""
+    }
+    else {
+        $EmptyWord = ""
+    }
+    # Legacy passing also hands a double quote inside a word over as it
+    # stands, where the program's start-up takes it for the end of a quoted
+    # part and joins the words around it: there each such quote goes with a
+    # backslash, and the backslashes before it doubled, so it arrives as a
+    # character.
+    $RequestArguments = @('@REQUEST@')
+    foreach ($Argument in $Arguments) {
+        if ($Argument -eq '') {
+            $RequestArguments += @($EmptyWord)
+        }
+        elseif ($Legacy) {
+            $RequestArguments += @($Argument -replace '(\\*)"', '$1$1\"')
+        }
+        else {
+            $RequestArguments += @($Argument)
+        }
+    }
+
+    # Active help has no place in PowerShell's completion lists.
+    $SavedActiveHelp = $env:@ACTIVE_HELP_VAR@
+    $env:@ACTIVE_HELP_VAR@ = 0
+    try {
+        # Each element of the array is one argument of the program, taken as
+        # it is: no word goes through the parser again.
+        $Answer = @(& $Program @RequestArguments 2>$null)
+    }
+    finally {
+        $env:@ACTIVE_HELP_VAR@ = $SavedActiveHelp
+    }
+
+    # The last line carries the directive; without a number there it is 0.
+    $Directive = 0
+    if ($Answer.Count -gt 0) {
+        $Last = [string]$Answer[-1]
+        $Answer = @($Answer | Select-Object -First ($Answer.Count - 1))
+        if ($Last -match '^:([0-9]+)$') {
+            $Directive = [int]$Matches[1]
+        }
+    }
+    __@ID@_debug "directive: $Directive"
+    __@ID@_debug "candidates: $Answer"
+
+    if ($Directive -band @ERROR@) {
+        __@ID@_debug "$Program reported an error: offering nothing"
+        return
+    }
+    if (($Directive -band @FILTER_FILE_EXT@) -or ($Directive -band @FILTER_DIRS@)) {
+        # Filtering file names by extension or to directories is not done
+        # here: offer nothing, which leaves the paths to PowerShell.
+        __@ID@_debug "file filter asked for: offering nothing"
+        return
+    }
+
+    # For "--flag=value" the candidates are values: match them against what
+    # follows the "=", then put the flag part back in front of each.
+    $FlagPart = ''
+    if ($Current -like '-*=*') {
+        $At = $Current.IndexOf('=')
+        $FlagPart = $Current.Substring(0, $At + 1)
+        $Current = $Current.Substring($At + 1)
+    }
+
+    # PowerShell takes a completer's results as they come: keep only those
+    # that begin with the word typed, ignoring case as PowerShell does.
+    $Candidates = @()
+    foreach ($Line in $Answer) {
+        $Name, $Description = ([string]$Line) -split "`t", 2
+        if ($Name -and $Name.StartsWith($Current, [System.StringComparison]::OrdinalIgnoreCase)) {
+            $Candidates += @([pscustomobject]@{ Name = $FlagPart + $Name; Description = $Description })
+        }
+    }
+
+    if ($Candidates.Count -eq 0) {
+        if ($Directive -band @NO_FILE_COMP@) {
+            # PowerShell offers paths whenever a completer returns nothing,
+            # and refuses an empty text. What keeps the paths away is the
+            # word as it stands, which leaves the line as it is; for an
+            # empty word, a blank.
+            __@ID@_debug "nothing matches and no file names wanted"
+            if ($TypedWord -eq '') {
+                $TypedWord = ' '
+            }
+            return [System.Management.Automation.CompletionResult]::new($TypedWord, $TypedWord,
+                [System.Management.Automation.CompletionResultType]::ParameterValue, ' ')
+        }
+        # Returning nothing lets PowerShell complete paths.
+        return
+    }
+    if (-not ($Directive -band @KEEP_ORDER@)) {
+        $Candidates = @($Candidates | Sort-Object -Property Name)
+    }
+
+    $Blank = ' '
+    if ($Directive -band @NO_SPACE@) {
+        $Blank = ''
+    }
+
+    # Where the description goes depends on what Tab does: MenuComplete shows
+    # the tooltip of the selected entry below the menu; Complete prints the
+    # list items in columns and shows no tooltip, so the description joins the
+    # list item; TabCompleteNext cycles through the words and shows neither.
+    $TabMode = ''
+    if (Get-Command -Name Get-PSReadLineKeyHandler -ErrorAction Ignore) {
+        $TabHandler = Get-PSReadLineKeyHandler | Where-Object { $_.Key -eq 'Tab' } | Select-Object -First 1
+        if ($TabHandler) {
+            $TabMode = $TabHandler.Function
+        }
+    }
+    $Longest = ($Candidates | ForEach-Object { $_.Name.Length } | Measure-Object -Maximum).Maximum
+
+    foreach ($Candidate in $Candidates) {
+        $ListItem = $Candidate.Name
+        # A tooltip may not be empty.
+        $ToolTip = ' '
+        if ($Candidate.Description) {
+            $ToolTip = $Candidate.Description
+            if ($TabMode -eq 'Complete' -and $Candidates.Count -gt 1) {
+                $ListItem = $Candidate.Name.PadRight($Longest) + '  (' + $Candidate.Description + ')'
+            }
+        }
+        $Type = [System.Management.Automation.CompletionResultType]::ParameterValue
+        if ($Candidate.Name.StartsWith('-')) {
+            $Type = [System.Management.Automation.CompletionResultType]::ParameterName
+        }
+        $Text = (__@ID@_quote $Candidate.Name) + $Blank
+        [System.Management.Automation.CompletionResult]::new($Text, $ListItem, $Type, $ToolTip)
+    }
+}
+
+Register-ArgumentCompleter -CommandName '@PROGRAM@' -ScriptBlock ${__@ID@CompleterBlock} -Native

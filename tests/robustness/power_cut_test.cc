@@ -1,0 +1,267 @@
+// Power cuts in the middle of add, complete and remove. A recording build of
+// bexil logs every disk operation of one command on a small database; from
+// the log, every disk state that a cut could leave is rebuilt (the model is
+// in power_cut_states.h) and a clean `list` is run on each. The file must
+// never be damaged, must hold either what it held before the command or
+// what the command made of it, and once the command has printed its success
+// line only the latter.
+//
+// The same replay under weaker connection settings, which the recording
+// build can run in place of bexil's own, must find the faults that make
+// them unfit: that shows the replay catches what it claims to.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "store/test_fixtures.h"
+#include "tests/robustness/database.h"
+#include "tests/robustness/power_cut_log.h"
+#include "tests/robustness/power_cut_states.h"
+#include "tests/support/run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using power_cut::Disk;
+using power_cut::FileOp;
+using testing_support::RunResult;
+using testing_support::TempDir;
+
+// The files of `dir`, read whole.
+Disk readDisk(const std::string& dir) {
+  Disk disk;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+    disk[entry.path().filename()] = store_testing::readFile(entry.path());
+  return disk;
+}
+
+// Makes `dir` hold exactly the files of `disk`.
+void writeDisk(const std::string& dir, const Disk& disk) {
+  fs::create_directories(dir);
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+    if (!disk.contains(entry.path().filename())) fs::remove(entry.path());
+  for (const auto& [name, bytes] : disk) std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+}
+
+// Every row of `todos` and of SQLite's id counter, one line each, or the
+// reason they could not be read.
+std::string rowsOf(const std::string& dbPath) {
+  sqlite3* db = nullptr;
+  std::string rows;
+  if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    char* message = nullptr;
+    const auto collect = [](void* out, int columns, char** values, char**) {
+      for (int i = 0; i < columns; ++i)
+        *static_cast<std::string*>(out) += std::string(values[i]) + (i + 1 < columns ? "|" : "\n");
+      return 0;
+    };
+    if (sqlite3_exec(db,
+                     "SELECT quote(id), quote(title), quote(description), quote(completed) "
+                     "FROM todos ORDER BY id; SELECT quote(name), quote(seq) FROM sqlite_sequence",
+                     collect, &rows, &message) != SQLITE_OK) {
+      rows = std::string("unreadable: ") + (message != nullptr ? message : sqlite3_errmsg(db));
+    }
+    sqlite3_free(message);
+  } else {
+    rows = std::string("unopenable: ") + sqlite3_errmsg(db);
+  }
+  sqlite3_close_v2(db);
+  return rows;
+}
+
+// How one state fared.
+enum class Verdict {
+  kFine,     // sound, and before or after as it should be
+  kCorrupt,  // `list` failed, or the file fails its integrity check
+  kOther,    // sound, but neither before nor after
+  kLost,     // before, though the command had reported success
+};
+
+struct Counts {
+  size_t fine = 0, corrupt = 0, other = 0, lost = 0;
+  size_t faults() const { return corrupt + other + lost; }
+};
+
+// One command to cut, and the line it prints on success.
+struct Command {
+  std::string name;
+  std::vector<std::string> args;
+  std::string printed;
+};
+
+const Command kCommands[] = {
+    {"add", {"add", "-t", "Milk", "-d", "Shop"}, "Todo added successfully!\n"},
+    {"complete", {"complete", "-i", "2"}, "Todo 2 marked as completed!\n"},
+    {"remove", {"remove", "-i", "1"}, "Todo 1 removed successfully!\n"},
+};
+
+class PowerCut : public testing::Test {
+ protected:
+  // Three to-dos, the last one completed: a table page and the id counter
+  // besides the schema.
+  void SetUp() override {
+    TempDir home;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"add", "-t", "Bread", "-d", "Bakery"},
+          {"add", "-t", "Eggs", "-d", ""},
+          {"add", "-t", "Tea", "-d", "Green"},
+          {"complete", "-i", "3"}}) {
+      const RunResult run = testing_support::runBexilIn(home.path(), args);
+      ASSERT_EQ(run.status, 0) << run.err;
+    }
+    fixture_ = readDisk(home.path() + "/.bexil");
+  }
+
+  // Runs the recording build with `args` on a copy of `disk`, the third
+  // connection pragma replaced by "PRAGMA synchronous = `synchronous`;"
+  // unless that is empty. Returns what it printed; `ops` gets its log.
+  RunResult record(const Disk& disk, const std::vector<std::string>& args,
+                   const std::string& synchronous, std::vector<FileOp>* ops) {
+    writeDisk(dataDir(), disk);
+    const std::string logPath = work_.path() + "/ops.log";
+    fs::remove(logPath);
+    testing_support::RunOptions options;
+    options.binary = BEXIL_POWER_CUT_RECORDER;
+    options.env = {"HOME=" + home(), "BEXIL_TEST_OP_LOG=" + logPath};
+    if (!synchronous.empty()) options.env.push_back("BEXIL_TEST_SYNCHRONOUS=" + synchronous);
+    const RunResult run = testing_support::runBexil(args, options);
+    std::string error;
+    *ops = power_cut::parseLog(store_testing::readFile(logPath), &error);
+    EXPECT_EQ(error, "");
+    return run;
+  }
+
+  // Runs a clean `list` on `disk` and judges what it left.
+  struct Checked {
+    bool sound = false;
+    std::string rows;
+    std::string why;  // when not sound
+  };
+  Checked check(const Disk& disk) {
+    writeDisk(dataDir(), disk);
+    const RunResult list = testing_support::runBexilIn(home(), {"list"});
+    Checked checked;
+    const std::string integrity = robustness::integrityCheck(dataDir() + "/todos.db");
+    checked.rows = rowsOf(dataDir() + "/todos.db");
+    checked.sound = list.status == 0 && list.err.empty() && integrity == "ok";
+    if (!checked.sound)
+      checked.why = "list: " + std::to_string(list.status) + " " + list.err + "integrity: " +
+                    integrity;
+    return checked;
+  }
+
+  // Replays `command` recorded with `synchronous` and counts the verdicts
+  // of all states, or with `onlyAfterSuccess` of those after the success
+  // line only.
+  Counts replay(const Command& command, const std::string& synchronous,
+                bool onlyAfterSuccess = false) {
+    std::vector<FileOp> ops;
+    const RunResult run = record(fixture_, command.args, synchronous, &ops);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, command.printed);
+    EXPECT_EQ(run.err, "");
+    const Disk after = readDisk(dataDir());
+
+    const Checked before = check(fixture_);
+    const Checked made = check(after);
+    EXPECT_TRUE(before.sound) << before.why;
+    EXPECT_TRUE(made.sound) << made.why;
+    EXPECT_NE(before.rows, made.rows);
+
+    Counts counts;
+    const auto judge = [&](const power_cut::CrashState& state) {
+      if (onlyAfterSuccess && !state.afterSuccess) return;
+      const Checked checked = check(state.disk);
+      Verdict verdict = Verdict::kFine;
+      if (!checked.sound) verdict = Verdict::kCorrupt;
+      else if (checked.rows == before.rows && state.afterSuccess) verdict = Verdict::kLost;
+      else if (checked.rows != before.rows && checked.rows != made.rows) verdict = Verdict::kOther;
+      switch (verdict) {
+        case Verdict::kFine: ++counts.fine; break;
+        case Verdict::kCorrupt: ++counts.corrupt; break;
+        case Verdict::kOther: ++counts.other; break;
+        case Verdict::kLost: ++counts.lost; break;
+      }
+      if (verdict != Verdict::kFine && faultShown_.empty())
+        faultShown_ = "first fault after " + std::to_string(state.cut) + " of " +
+                      std::to_string(ops.size()) + " operations: " +
+                      (verdict == Verdict::kCorrupt ? checked.why : checked.rows);
+    };
+    const power_cut::Replay replay =
+        power_cut::replay(fixture_, ops, fs::canonical(dataDir()).string(), judge);
+    EXPECT_EQ(replay.error, "");
+    // The log holds every change: replayed whole, it makes what the
+    // command made.
+    EXPECT_TRUE(replay.finalDisk == after) << "the log misses a change of the files";
+    std::printf("%s with %s: %zu operations, %zu cuts (%zu sampled), %zu states%s: %zu corrupt, "
+                "%zu neither before nor after, %zu lost after success, %zu fine\n",
+                command.name.c_str(), synchronous.empty() ? "bexil's setting" : synchronous.c_str(),
+                ops.size(), replay.cuts, replay.sampledCuts, replay.states,
+                onlyAfterSuccess ? " (those after the success line checked)" : "", counts.corrupt,
+                counts.other, counts.lost, counts.fine);
+    return counts;
+  }
+
+  std::string home() const { return work_.path() + "/home"; }
+  std::string dataDir() const { return home() + "/.bexil"; }
+
+  Disk fixture_;
+  TempDir work_;
+  std::string faultShown_;  // the first fault found, for the message
+};
+
+TEST_F(PowerCut, NoStateIsDamagedOrLosesWhatWasReported) {
+  for (const Command& command : kCommands) {
+    faultShown_.clear();
+    const Counts counts = replay(command, "");
+    EXPECT_EQ(counts.faults(), 0u) << command.name << ": " << faultShown_;
+    EXPECT_GT(counts.fine, 0u);
+  }
+}
+
+// The settings that are too weak, and what the replay must find with each:
+// it is how the replay shows that it finds such faults at all.
+TEST_F(PowerCut, WeakerSettingsAreCaught) {
+  for (const Command& command : kCommands) {
+    faultShown_.clear();
+    const Counts normal = replay(command, "NORMAL");
+    EXPECT_GT(normal.faults(), 0u) << command.name << " with NORMAL";
+  }
+  // FULL syncs the journal before it is trusted, but the journal it deletes
+  // at the commit can come back after the success line and undo the
+  // command. That happens alike in every command; one shows it.
+  const Counts full = replay(kCommands[0], "FULL", true);
+  EXPECT_GT(full.lost, 0u);
+}
+
+// The setting is also the statement that first reads the file, so a file
+// that is not a database is refused there, before anything is written.
+TEST_F(PowerCut, NotADatabaseIsRefusedByTheConnectionSettings) {
+  const Disk text = {{"todos.db", "milk, bread\n"}};
+  std::vector<FileOp> ops;
+  const RunResult run = record(text, {"list"}, "", &ops);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(testing_support::maskTimes(run.err), "<time> file is not a database\n");
+  std::vector<std::string> statements;
+  for (const FileOp& op : ops) {
+    // SQLite may run statements of its own through the same call.
+    if (op.kind == FileOp::Kind::kExec && op.bytes.starts_with("PRAGMA "))
+      statements.push_back(op.bytes + " -> " + std::to_string(op.offset));
+    else if (op.kind != FileOp::Kind::kExec && op.kind != FileOp::Kind::kPrint)
+      ADD_FAILURE() << "a file was changed: " << power_cut::formatOp(op);
+  }
+  EXPECT_EQ(statements, (std::vector<std::string>{
+                            "PRAGMA busy_timeout = 5000; -> 0",
+                            "PRAGMA locking_mode = NORMAL; -> 0",
+                            "PRAGMA synchronous = EXTRA; -> " + std::to_string(SQLITE_NOTADB),
+                        }));
+  EXPECT_TRUE(readDisk(dataDir()) == text);
+}
+
+}  // namespace
