@@ -12,6 +12,6 @@
 
 // The replacement of dlopen, under the name the linker gives it; C linkage,
 // like dlopen's. Always fails: nothing is loaded, and SQLite reports it.
-extern "C" void* __wrap_dlopen(const char*, int) noexcept;  // NOLINT(bugprone-reserved-identifier)
+extern "C" void* __wrap_dlopen(const char*, int) noexcept;
 
 void* __wrap_dlopen(const char*, int) noexcept { return nullptr; }
