@@ -26,6 +26,9 @@ TEST(SystemErrorTextTest, LowerCaseDescriptions) {
   EXPECT_EQ(systemErrorText(EDQUOT), "disc quota exceeded");
   EXPECT_EQ(systemErrorText(ESTALE), "stale NFS file handle");
   EXPECT_EQ(systemErrorText(EPIPE), "broken pipe");  // not in the fixed table
+  // Outside the table only the first letter is lowered; the rest stays.
+  EXPECT_EQ(systemErrorText(EINTR), "interrupted system call");
+  EXPECT_EQ(systemErrorText(EREMOTEIO), "remote I/O error");
   EXPECT_EQ(systemErrorText(99999), "errno 99999");
 }
 

@@ -18,6 +18,10 @@ struct FileSystem {
   // Creates the directory `path` with permission bits `mode` (less the
   // file-creation mask). Returns 0 or the errno of the failure.
   virtual int mkdir(const std::string& path, unsigned mode) = 0;
+  // Asks the system to write the directory `path` (its list of entries) to
+  // the disk before returning. Best effort: a failure is not reported, since
+  // the directory exists either way.
+  virtual void syncDirectory(const std::string& path) = 0;
 };
 
 // The operating system's file system.

@@ -55,12 +55,18 @@ Status makeDirectories(FileSystem& fs, const std::string& path, unsigned mode) {
   while (end > 0 && path[end - 1] != '/') --end;
   // `end` now stands just after the slash before the last element; the parent
   // is everything before that slash.
+  const std::string parent = end > 1 ? path.substr(0, end - 1) : end == 1 ? "/" : ".";
   if (end > 1) {
-    Status parent = makeDirectories(fs, path.substr(0, end - 1), mode);
-    if (!parent.ok()) return parent;
+    Status made = makeDirectories(fs, parent, mode);
+    if (!made.ok()) return made;
   }
   int err = fs.mkdir(path, mode);
-  if (err == 0) return Status::OK();
+  if (err == 0) {
+    // The new entry lives in the parent's list until that is on the disk; the
+    // database's own syncs cover only the entries inside the new directory.
+    fs.syncDirectory(parent);
+    return Status::OK();
+  }
   if (fs.lstat(path) == FileSystem::Kind::kDirectory) return Status::OK();
   return Status::Error("mkdir " + path + ": " + systemErrorText(err));
 }

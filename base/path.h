@@ -22,7 +22,9 @@ std::string joinPath(std::initializer_list<std::string_view> parts);
 // is; another process creating it at the same moment is not a failure. Fails
 // with "mkdir P: not a directory" when P exists as something else, or
 // "mkdir P: " and the system's text for the error, P being the directory
-// whose creation failed (possibly a parent).
+// whose creation failed (possibly a parent). Each directory it creates is
+// synced into its parent, so that a change stored in it survives a power cut
+// that follows.
 Status makeDirectories(FileSystem& fs, const std::string& path, unsigned mode);
 
 #endif  // BEXIL_BASE_PATH_H_

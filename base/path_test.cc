@@ -37,6 +37,7 @@ struct FakeFileSystem final : FileSystem {
   std::map<std::string, int> mkdirErrors;  // path -> errno
   std::set<std::string> racedBy;           // mkdir fails, but the dir appears
   std::vector<std::string> made;
+  std::vector<std::string> synced;  // directories synced, in order
 
   Kind stat(const std::string& p) override {
     return dirs.count(p) ? Kind::kDirectory : files.count(p) ? Kind::kOther : Kind::kMissing;
@@ -53,15 +54,23 @@ struct FakeFileSystem final : FileSystem {
     made.push_back(p);
     return 0;
   }
+  void syncDirectory(const std::string& p) override {
+    EXPECT_TRUE(dirs.count(p)) << p;
+    synced.push_back(p);
+  }
 };
 
 TEST(MakeDirectoriesTest, CreatesMissingParentsInOrder) {
   FakeFileSystem fs;
   ASSERT_TRUE(makeDirectories(fs, "/home/me/.bexil", 0755).ok());
   EXPECT_EQ(fs.made, (std::vector<std::string>{"/home", "/home/me", "/home/me/.bexil"}));
+  // Each new entry is synced into its parent once it exists.
+  EXPECT_EQ(fs.synced, (std::vector<std::string>{"/", "/home", "/home/me"}));
   fs.made.clear();
+  fs.synced.clear();
   ASSERT_TRUE(makeDirectories(fs, "/home/me/.bexil", 0755).ok());
   EXPECT_TRUE(fs.made.empty());
+  EXPECT_TRUE(fs.synced.empty());
 }
 
 TEST(MakeDirectoriesTest, ToleratesAConcurrentCreator) {
@@ -69,6 +78,7 @@ TEST(MakeDirectoriesTest, ToleratesAConcurrentCreator) {
   fs.racedBy.insert("/home");
   EXPECT_TRUE(makeDirectories(fs, "/home/.bexil", 0755).ok());
   EXPECT_EQ(fs.made, (std::vector<std::string>{"/home/.bexil"}));
+  EXPECT_EQ(fs.synced, (std::vector<std::string>{"/home"}));
 }
 
 TEST(MakeDirectoriesTest, FailuresNameTheDirectoryThatFailed) {
@@ -91,6 +101,7 @@ TEST(MakeDirectoriesTest, RelativePaths) {
   fs.dirs.insert(".");
   ASSERT_TRUE(makeDirectories(fs, "work/.bexil", 0755).ok());
   EXPECT_EQ(fs.made, (std::vector<std::string>{"work", "work/.bexil"}));
+  EXPECT_EQ(fs.synced, (std::vector<std::string>{".", "work"}));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ TEST(QuoteTest, EscapesWhatIsNotPrintable) {
       {std::string("\0", 1), R"("\x00")"},
       {"\x01", R"("\x01")"},
       {"\x1B[1m", R"("\x1b[1m")"},
+      {"\x1F", R"("\x1f")"},  // the last control character
       {"\x7F", R"("\x7f")"},
       {"\xFF", R"("\xff")"},
       {"a\xFF" "b", R"("a\xffb")"},
@@ -57,6 +58,7 @@ TEST(QuoteByteTest, ReadsTheByteAsLatin1) {
       {0x00, R"('\x00')"},
       {0x0A, R"('\n')"},
       {0x09, R"('\t')"},
+      {0x1F, R"('\x1f')"},
       {0x7F, R"('\x7f')"},
       {0x80, R"('\u0080')"},
       {0xA0, R"('\u00a0')"},
@@ -80,6 +82,7 @@ TEST(QuoteWordListTest, BackquotesWordsThatAllowIt) {
       {{"\xC2\x85"}, "[`\xC2\x85`]"},  // only C0 controls force quoting
       {{"a\nb"}, R"(["a\nb"])"},
       {{"\x01"}, R"(["\x01"])"},
+      {{"\x1F"}, R"(["\x1f"])"},
       {{"x\x7F"}, R"(["x\x7f"])"},
       {{"\xEF\xBB\xBFx"}, R"(["\ufeffx"])"},
       {{"\xFF"}, R"(["\xff"])"},

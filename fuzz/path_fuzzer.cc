@@ -140,6 +140,8 @@ struct MemoryFileSystem final : FileSystem {
     return path.empty() || found == entries.end() ? Kind::kMissing : found->second;
   }
   Kind lstat(const std::string& path) override { return stat(path); }
+  // Only a directory that exists is ever synced.
+  void syncDirectory(const std::string& path) override { check(stat(path) == Kind::kDirectory); }
   int mkdir(const std::string& path, unsigned) override {
     if (calls++ == failingCall) return EACCES;
     std::vector<std::string_view> names = namesOf(path);

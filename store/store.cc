@@ -61,6 +61,35 @@ Status bindArgs(sqlite3* db, sqlite3_stmt* stmt, std::initializer_list<Arg> args
   return Status::OK();
 }
 
+// What SQLite reported while one statement ran: whether it began to commit
+// the statement's transaction, and how many rows of the table it changed
+// (SQLite's own count is lost when the commit reports a failure).
+struct CommitWatch {
+  bool committing = false;
+  int64_t changedRows = 0;
+};
+
+int noteCommit(void* watch) {
+  static_cast<CommitWatch*>(watch)->committing = true;
+  return 0;  // go on with the commit
+}
+
+void noteChange(void* watch, int, const char*, const char*, sqlite3_int64) {
+  ++static_cast<CommitWatch*>(watch)->changedRows;
+}
+
+// Whether a step that failed has stored its change all the same. Once SQLite
+// has begun to commit, it reports these two codes only when giving up the
+// write lock fails, which it does only after the journal is gone: the change
+// is in the file for good. The lock goes when the process closes the file,
+// which it does at once, so nothing of the failure outlives the command;
+// reporting it would only make a user or a script that retries make the
+// change twice.
+bool storedAllTheSame(sqlite3* db, const CommitWatch& watch) {
+  const int code = sqlite3_extended_errcode(db);
+  return watch.committing && (code == SQLITE_IOERR_RDLOCK || code == SQLITE_IOERR_UNLOCK);
+}
+
 }  // namespace
 
 Status Store::connect() {
@@ -88,10 +117,16 @@ Status Store::execute(std::string_view sql, std::initializer_list<Arg> args, Cha
     return Status::Error(sqliteErrorText(db_.get()));
   StatementPtr stmt(prepared);
   if (Status s = bindArgs(db_.get(), stmt.get(), args); !s.ok()) return s;
+  CommitWatch watch;
+  sqlite3_commit_hook(db_.get(), noteCommit, &watch);
+  sqlite3_update_hook(db_.get(), noteChange, &watch);
   // A text holding no statement prepares to nothing, and running it does
   // nothing.
   const int rc = stmt != nullptr ? sqlite3_step(stmt.get()) : SQLITE_DONE;
-  if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+  sqlite3_update_hook(db_.get(), nullptr, nullptr);
+  sqlite3_commit_hook(db_.get(), nullptr, nullptr);
+  const bool done = rc == SQLITE_DONE || rc == SQLITE_ROW;
+  if (!done && !storedAllTheSame(db_.get(), watch)) {
     Status failure = Status::Error(sqliteErrorText(db_.get()));
     sqlite3_reset(stmt.get());
     sqlite3_clear_bindings(stmt.get());
@@ -99,7 +134,7 @@ Status Store::execute(std::string_view sql, std::initializer_list<Arg> args, Cha
   }
   if (changes != nullptr) {
     changes->insertedId = sqlite3_last_insert_rowid(db_.get());
-    changes->changedRows = sqlite3_changes(db_.get());
+    changes->changedRows = done ? sqlite3_changes(db_.get()) : watch.changedRows;
   }
   return Status::OK();
 }

@@ -2,7 +2,10 @@
 // with status 1 and never reaches a handler, so no database is created.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,6 +134,11 @@ const std::vector<CliCase> kRunSequenceRows = {
     refused("RemoveIdNotANumber", {"remove", "-i", "abc"}, badInteger(R"("abc")", "invalid syntax"),
             kRemoveUsage),
     refused("HelpValueNotABoolean", {"add", "--help=maybe"}, badBoolean(R"("maybe")"), kAddUsage),
+    // A flag without a one-letter form is named by its long form alone.
+    refused("NoDescriptionsValueNotABoolean", {"completion", "bash", "--no-descriptions=maybe"},
+            R"(invalid argument "maybe" for "--no-descriptions" flag: boolean: parsing "maybe": )"
+            "invalid syntax",
+            shellUsage("bash")),
 
     badId("IdEmpty", "", R"("")"),
     badId("IdLoneMinus", "-", R"("-")"),
@@ -148,6 +156,7 @@ const std::vector<CliCase> kRunSequenceRows = {
     badId("IdTwoSigns", "+-1", R"("+-1")"),
     badId("IdTabIsEscapedInBothQuotes", "\t1", R"("\t1")"),
     badId("IdInvalidUtf8IsEscaped", "\xff", R"("\xff")"),
+    badId("IdLastControlByteIsEscaped", "1\x1f", R"("1\x1f")"),
     badId("IdAboveMaximum", "9223372036854775808", R"("9223372036854775808")",
           "value out of range"),
     badId("IdBelowMinimum", "-9223372036854775809", R"("-9223372036854775809")",
@@ -196,6 +205,39 @@ TEST(ShellScriptError, FailedWriteIsReportedWithUsage) {
   const std::string message = err.substr(7, firstEnd - 7);
   EXPECT_NE(message.find("no space left on device"), std::string::npos) << err;
   EXPECT_EQ(err, runError(message, shellUsage("zsh")));
+}
+
+// The request's debug file: created with mode 0644 whatever the mask would
+// let through, appended to, and ending the request when it takes no writes.
+TEST(CompletionDebugFile, IsCreatedAppendedAndItsFailedWriteReported) {
+  testing_support::TempDir home;
+  const std::string unknownFoo = "[Debug] [Error] unable to find a command for arguments: [foo]\n";
+  const auto request = [&](const std::string& debugFile) {
+    testing_support::RunOptions options;
+    options.env = {"HOME=" + home.path(), "BASH_COMP_DEBUG_FILE=" + debugFile};
+    options.binary = "/bin/sh";
+    return testing_support::runBexil(
+        {"-c", "umask 000; exec \"$0\" __complete foo ''", testing_support::bexilBinary()},
+        options);
+  };
+  const std::string log = home.path() + "/debug.log";
+  for (int run = 1; run <= 2; ++run) {
+    const testing_support::RunResult result = request(log);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, ":0\n");
+    EXPECT_EQ(result.err, unknownFoo + "Completion ended with directive: ShellCompDirectiveDefault\n");
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(log.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  std::ostringstream logged;
+  logged << std::ifstream(log).rdbuf();
+  EXPECT_EQ(logged.str(), unknownFoo + unknownFoo);
+
+  const testing_support::RunResult full = request("/dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.out, "");
+  EXPECT_EQ(full.err, unknownFoo + "Error: write /dev/full: no space left on device\n");
 }
 
 // Help and the completion answer go to standard output too: when it takes

@@ -105,6 +105,21 @@ TEST_F(StoreHome, RowsThatCannotBeReadEndTheListingWhereTheyStand) {
               "\nPending Todos:\n-------------\n");
 }
 
+// Texts as another program may store them: an empty blob has no bytes at
+// all, an empty text has a length of 0, and neither may show the text of the
+// row read before it.
+TEST_F(StoreHome, EmptyTextsOfEveryKindAfterFilledOnes) {
+  runSql(db_, std::string(kSchema) +
+                  "INSERT INTO todos (title, description) VALUES"
+                  " ('first', 'full'), (X'', X''), ('third', 'more'), ('', ''),"
+                  " (X'6869', 42);");
+  EXPECT_EQ(run({"list"}).out,
+            "\nPending Todos:\n-------------\n"
+            "[1] first\n    full\n\n[2] \n    \n\n[3] third\n    more\n\n[4] \n    \n\n"
+            "[5] hi\n    42\n\n"
+            "Completed Todos:\n---------------\nNo completed todos!\n");
+}
+
 TEST_F(StoreHome, OddCompletionValuesWrittenByOtherPrograms) {
   runSql(db_, std::string(kSchema) +
                   "INSERT INTO todos (title, description, completed) VALUES"

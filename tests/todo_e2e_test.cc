@@ -156,6 +156,19 @@ TEST_F(TodoHome, EmptyTitleAndDescription) {
             pendingHeading() + "[1] \n    \n\n" + completedHeading() + "No completed todos!\n");
 }
 
+// Rows are read into storage kept from one row to the next: an empty text
+// after a filled one must not show the earlier text, in either section.
+TEST_F(TodoHome, EmptyTextsAfterFilledOnes) {
+  add("first", "full");
+  add("", "");
+  add("third", "more");
+  add("", "");
+  run({"complete", "-i", "3"});
+  run({"complete", "-i", "4"});
+  EXPECT_EQ(run({"list"}), pendingHeading() + row("1", "first", "full") + row("2", "", "") +
+                               completedHeading() + row("3", "third", "more") + row("4", "", ""));
+}
+
 TEST_F(TodoHome, ExtraPositionalWordsAreIgnored) {
   EXPECT_EQ(run({"add", "-t", "a", "-d", "b", "extra"}), kAdded);
   EXPECT_EQ(run({"add", "-t", "c", "-d", "d", "extra"}), kAdded);
@@ -171,6 +184,36 @@ TEST_F(TodoHome, ExtremeIdsFindNothing) {
             "No todo found with ID 9223372036854775807\n");
   EXPECT_EQ(run({"remove", "-i", "-9223372036854775808"}),
             "No todo found with ID -9223372036854775808\n");
+}
+
+// A result line that can't be written is a failure, not a success: the
+// fatal line with the write's reason and status 1, for a full device and for
+// a closed standard output alike.
+TEST(UnwritableOutput, EndsEveryCommandWithTheWriteError) {
+  const struct {
+    const char* redirection;
+    const char* reason;
+  } streams[] = {{">/dev/full", "no space left on device"}, {">&-", "bad file descriptor"}};
+  const std::vector<std::vector<std::string>> commands = {
+      {"add", "-t", "b", "-d", "c"}, {"complete", "-i", "1"}, {"remove", "-i", "1"}, {"list"}};
+  for (const auto& stream : streams) {
+    for (const std::vector<std::string>& command : commands) {
+      testing_support::TempDir home;
+      ASSERT_EQ(testing_support::runBexilIn(home.path(), {"add", "-t", "a", "-d", "b"}).out,
+                kAdded);
+      testing_support::RunOptions options;
+      options.env = {"HOME=" + home.path()};
+      options.binary = "/bin/sh";
+      std::vector<std::string> args = {"-c", std::string("exec \"$0\" \"$@\" ") + stream.redirection,
+                                       testing_support::bexilBinary()};
+      args.insert(args.end(), command.begin(), command.end());
+      const RunResult result = testing_support::runBexil(args, options);
+      EXPECT_EQ(result.status, 1) << command.front() << " " << stream.redirection;
+      EXPECT_EQ(testing_support::maskTimes(result.err),
+                std::string("<time> write /dev/stdout: ") + stream.reason + "\n")
+          << command.front() << " " << stream.redirection;
+    }
+  }
 }
 
 }  // namespace

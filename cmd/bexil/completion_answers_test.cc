@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/completion.h"
 #include "cli/execute.h"
 #include "cmd/bexil/startup.h"
 #include "tests/support/run.h"
@@ -91,6 +92,11 @@ TEST(CompletionAnswersTest, MatchTheTableOfAnswers) {
       {{"add", "-t", "x", "-d", "y", "-"}, "--help\thelp for add\n-h\thelp for add\n:4\n", noFile},
       {{"add", "-t", "x", "-d", "y", ""}, ":0\n", dflt},
       {{"add", "--title", ""}, ":0\n", dflt},
+      // The value of a one-letter flag is a flag value just the same.
+      {{"add", "-t", ""}, ":0\n", dflt},
+      {{"add", "--title", "x", "-d", ""}, ":0\n", dflt},
+      {{"complete", "-i", ""}, ":0\n", dflt},
+      {{"remove", "-i", "7"}, ":0\n", dflt},
       {{"add", "--help", ""}, ":4\n", noFile},
       // Given at all, even as false, the help flag ends completion.
       {{"add", "--help=false", "-"}, ":4\n", noFile},
@@ -143,6 +149,31 @@ TEST(CompletionAnswersTest, MatchTheTableOfAnswers) {
     EXPECT_EQ(a.out, c.out) << shown;
     EXPECT_EQ(a.err, c.err) << shown;
   }
+}
+
+// The program answers only 0 and 4, but the names of every bit are part of
+// what the request prints on standard error.
+TEST(CompletionAnswersTest, DirectiveNamesOfEveryBit) {
+  const struct {
+    int directive;
+    const char* names;
+  } cases[] = {
+      {0, "ShellCompDirectiveDefault"},
+      {1, "ShellCompDirectiveError"},
+      {2, "ShellCompDirectiveNoSpace"},
+      {4, "ShellCompDirectiveNoFileComp"},
+      {8, "ShellCompDirectiveFilterFileExt"},
+      {16, "ShellCompDirectiveFilterDirs"},
+      {32, "ShellCompDirectiveKeepOrder"},
+      {6, "ShellCompDirectiveNoSpace, ShellCompDirectiveNoFileComp"},
+      {63,
+       "ShellCompDirectiveError, ShellCompDirectiveNoSpace, ShellCompDirectiveNoFileComp, "
+       "ShellCompDirectiveFilterFileExt, ShellCompDirectiveFilterDirs, "
+       "ShellCompDirectiveKeepOrder"},
+      {64, "ERROR: unexpected ShellCompDirective value: 64"},
+      {100, "ERROR: unexpected ShellCompDirective value: 100"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cli::directiveNames(c.directive), c.names) << c.directive;
 }
 
 TEST(CompletionAnswersTest, RequestCommandStaysOutOfSightElsewhere) {

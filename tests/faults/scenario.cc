@@ -1,0 +1,247 @@
+#include "tests/faults/scenario.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "store/test_fixtures.h"
+
+namespace faults {
+
+namespace {
+
+using testing_support::RunResult;
+using testing_support::runBexilIn;
+
+// The listing of the fixture, written out once by hand so that the learned
+// states below rest on something not learned.
+constexpr const char* kFixtureListing =
+    "\nPending Todos:\n-------------\n"
+    "[1] Buy milk\n    2 litres\n\n"
+    "[3] Call the plumber\n    about the leak\n\n"
+    "Completed Todos:\n---------------\n"
+    "[2] Write report\n    \n\n";
+
+// `text` in double quotes, with newlines and other control bytes escaped.
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += byte;
+    } else if (c < 0x20 || c == 0x7f) {
+      const char* digits = "0123456789abcdef";
+      out += "\\x";
+      out += digits[c >> 4];
+      out += digits[c & 15];
+    } else {
+      out += byte;
+    }
+  }
+  return out + "\"";
+}
+
+bool sameRows(const std::vector<robustness::StoredTodo>& a,
+              const std::vector<robustness::StoredTodo>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const robustness::StoredTodo& x, const robustness::StoredTodo& y) {
+                      return x.id == y.id && x.title == y.title &&
+                             x.description == y.description && x.completed == y.completed;
+                    });
+}
+
+std::string rowsText(const std::vector<robustness::StoredTodo>& rows) {
+  std::string text;
+  for (const robustness::StoredTodo& row : rows) {
+    text += "(" + std::to_string(row.id) + ", " + quoted(row.title) + ", " +
+            quoted(row.description) + ", " + std::to_string(row.completed) + ")";
+  }
+  return text.empty() ? "no rows" : text;
+}
+
+State makeFixture() {
+  testing_support::TempDir home;
+  const std::vector<std::vector<std::string>> steps = {
+      {"add", "-t", "Buy milk", "-d", "2 litres"},
+      {"add", "-t", "Write report", "-d", ""},
+      {"add", "-t", "Call the plumber", "-d", "about the leak"},
+      {"complete", "-i", "2"},
+  };
+  for (const std::vector<std::string>& step : steps) {
+    const RunResult run = runBexilIn(home.path(), step);
+    EXPECT_EQ(run.status, 0) << describe(run);
+  }
+  State state = stateIn(home.path());
+  EXPECT_EQ(state.listing, kFixtureListing);
+  return state;
+}
+
+std::vector<Command> makeCommands() {
+  const std::vector<std::string> add = {"add", "-t", "Feed the cat", "-d", "twice"};
+  constexpr const char* kAdded = "Todo added successfully!\n";
+  std::vector<Command> commands = {
+      {"add", add, kAdded, true, false, {}, {}},
+      {"complete", {"complete", "-i", "3"}, "Todo 3 marked as completed!\n", true, false, {}, {}},
+      {"remove", {"remove", "-i", "1"}, "Todo 1 removed successfully!\n", true, false, {}, {}},
+      {"list", {"list"}, kFixtureListing, false, false, {}, {}},
+      // The one run that creates the data directory, the file and the table.
+      {"first_add", add, kAdded, true, true, {}, {}},
+  };
+  for (Command& command : commands) {
+    if (command.fresh) {
+      const Home empty(std::nullopt);
+      EXPECT_EQ(runBexilIn(empty.path(), {"list"}).status, 0);
+      command.before = stateIn(empty.path());
+    } else {
+      command.before = fixture();
+    }
+    const Home home(command);
+    const RunResult run = runBexilIn(home.path(), command.args);
+    EXPECT_EQ(run.out, command.success) << command.label << ": " << describe(run);
+    command.after = stateIn(home.path());
+  }
+  return commands;
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+State stateIn(const std::string& home) {
+  const std::string db = home + "/.bexil/todos.db";
+  State state{store_testing::readFile(db), robustness::readTodos(db), ""};
+  const RunResult list = runBexilIn(home, {"list"});
+  EXPECT_EQ(list.status, 0) << describe(list);
+  state.listing = list.out;
+  return state;
+}
+
+const State& fixture() {
+  static const State state = makeFixture();
+  return state;
+}
+
+const std::vector<Command>& commands() {
+  static const std::vector<Command> all = makeCommands();
+  return all;
+}
+
+const Command& commandNamed(const std::string& label) {
+  for (const Command& command : commands()) {
+    if (command.label == label) return command;
+  }
+  ADD_FAILURE() << "no command " << label;
+  return commands().front();
+}
+
+Home::Home(const std::optional<std::string>& db, const std::string& journal) {
+  std::error_code ec;
+  path_ = std::filesystem::canonical(dir_.path(), ec).string();
+  if (!db) return;
+  const std::string data = path_ + "/.bexil";
+  EXPECT_EQ(::mkdir(data.c_str(), 0755), 0) << data;
+  EXPECT_TRUE(writeFile(dbPath(), *db)) << dbPath();
+  if (!journal.empty()) {
+    EXPECT_TRUE(writeFile(journalPath(), journal)) << journalPath();
+  }
+}
+
+Home::Home(const Command& command)
+    : Home(command.fresh ? std::nullopt : std::optional<std::string>(command.before.bytes)) {}
+
+bool isOneFatalLine(const std::string& err) {
+  const std::string masked = testing_support::maskTimes(err);
+  return masked.size() > 8 && masked.starts_with("<time> ") && masked.back() == '\n' &&
+         std::count(masked.begin(), masked.end(), '\n') == 1;
+}
+
+std::string describe(const RunResult& run) {
+  return "status " + std::to_string(run.status) + ", stdout " + quoted(run.out) + ", stderr " +
+         quoted(testing_support::maskTimes(run.err));
+}
+
+namespace {
+
+// The follow-up list, the integrity check and the rows, shared by both
+// forms of the check; returns what the listing showed.
+std::string followUp(const Home& home, std::vector<std::string>& problems) {
+  const RunResult list = runBexilIn(home.path(), {"list"});
+  if (list.status != 0 || !list.err.empty())
+    problems.push_back("the follow-up list ended with " + describe(list));
+  const std::string check = robustness::integrityCheck(home.dbPath());
+  if (check != "ok") problems.push_back("integrity check: " + check);
+  return list.out;
+}
+
+void expectState(const Home& home, const State& expected, std::vector<std::string>& problems) {
+  const std::vector<robustness::StoredTodo> rows = robustness::readTodos(home.dbPath());
+  if (!sameRows(rows, expected.rows))
+    problems.push_back("the file holds " + rowsText(rows) + ", not " + rowsText(expected.rows));
+  if (store_testing::readFile(home.dbPath()) != expected.bytes)
+    problems.push_back("the file's bytes differ from the expected state's");
+}
+
+}  // namespace
+
+void expectSettlesTo(const Home& home, const State& expected, std::vector<std::string>& problems) {
+  const std::string listing = followUp(home, problems);
+  if (listing != expected.listing)
+    problems.push_back("the follow-up list printed " + quoted(listing) + ", not " +
+                       quoted(expected.listing));
+  expectState(home, expected, problems);
+}
+
+const State* expectSettlesToEither(const Home& home, const State& before, const State& after,
+                                   std::vector<std::string>& problems) {
+  const std::string listing = followUp(home, problems);
+  const State* found = listing == before.listing ? &before
+                       : listing == after.listing ? &after
+                                                  : nullptr;
+  if (found == nullptr) {
+    problems.push_back("the follow-up list printed " + quoted(listing) +
+                       ", neither the state before nor the state after");
+    return nullptr;
+  }
+  expectState(home, *found, problems);
+  return found;
+}
+
+void runCases(size_t count, const std::function<std::vector<std::string>(size_t)>& runCase,
+              const std::function<std::string(size_t)>& label) {
+  std::vector<std::vector<std::string>> problems(count);
+  std::atomic<size_t> next{0};
+  const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+  std::vector<std::thread> pool;
+  for (size_t w = 0; w < workers; ++w) {
+    pool.emplace_back([&] {
+      for (size_t i = next++; i < count; i = next++) problems[i] = runCase(i);
+    });
+  }
+  for (std::thread& worker : pool) worker.join();
+  for (size_t i = 0; i < count; ++i) {
+    if (problems[i].empty()) continue;
+    std::string text = label(i) + ":";
+    for (const std::string& problem : problems[i]) text += "\n  " + problem;
+    ADD_FAILURE() << text;
+  }
+}
+
+bool inCI() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string(ci) == "true";
+}
+
+}  // namespace faults

@@ -1,0 +1,102 @@
+#ifndef BEXIL_TESTS_FAULTS_SCENARIO_H_
+#define BEXIL_TESTS_FAULTS_SCENARIO_H_
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/robustness/database.h"
+#include "tests/support/run.h"
+
+// The small world the fault enumerations run in: a fixture database made by
+// bexil itself, the four commands with what each prints and leaves behind
+// when nothing fails, fresh homes holding copies of a database, and the
+// checks that every disturbed run ends in.
+
+namespace faults {
+
+// The database as some moment leaves it.
+struct State {
+  std::string bytes;  // the file
+  std::vector<robustness::StoredTodo> rows;
+  std::string listing;  // what `bexil list` prints for it
+};
+
+// One command of the enumerations and what it does when nothing fails.
+struct Command {
+  std::string label;
+  std::vector<std::string> args;
+  std::string success;  // its whole standard output
+  bool writes = false;
+  // Whether it runs in a HOME that holds nothing yet, rather than on the
+  // fixture.
+  bool fresh = false;
+  // What a clean list finds before the command ran (for a fresh HOME, what
+  // a list makes there) and once it ran.
+  State before;
+  State after;
+};
+
+// The state the database in `home` (a HOME) holds, listed by a clean run of
+// bexil, which must succeed.
+State stateIn(const std::string& home);
+
+// The fixture: to-dos 1 and 3 pending, 2 completed, made by bexil itself.
+const State& fixture();
+
+// add, complete, remove and list on the fixture, and the first add in a
+// fresh HOME, each learned from a clean run.
+const std::vector<Command>& commands();
+
+// The command of commands() with `label`.
+const Command& commandNamed(const std::string& label);
+
+// A fresh HOME whose data directory holds a database file with `db`, and a
+// journal with `journal` when that is not empty. The path has no symbolic
+// links, so the tracer can match it. Removed with everything when it dies.
+class Home {
+ public:
+  // Without `db`, a HOME that holds nothing, not even the data directory.
+  explicit Home(const std::optional<std::string>& db, const std::string& journal = "");
+  // The HOME that `command` starts in.
+  explicit Home(const Command& command);
+  const std::string& path() const { return path_; }
+  std::string dbPath() const { return path_ + "/.bexil/todos.db"; }
+  std::string journalPath() const { return dbPath() + "-journal"; }
+
+ private:
+  testing_support::TempDir dir_;
+  std::string path_;
+};
+
+// Whether `err` is exactly one fatal log line.
+bool isOneFatalLine(const std::string& err);
+
+// A run's outcome for a failure message, its streams quoted.
+std::string describe(const testing_support::RunResult& run);
+
+// Runs a clean `bexil list` in `home` (which recovers what a failed or
+// killed process left) and compares the state it then finds with `expected`:
+// the listing, the file's soundness, its rows and its bytes. Appends each
+// difference to `problems`.
+void expectSettlesTo(const Home& home, const State& expected, std::vector<std::string>& problems);
+
+// Like expectSettlesTo, for an outcome that may be either `before` or
+// `after`; returns the one the listing showed (null when it was neither).
+const State* expectSettlesToEither(const Home& home, const State& before, const State& after,
+                                   std::vector<std::string>& problems);
+
+// Runs `runCase(0)` … `runCase(count - 1)` on a few threads and reports, as
+// test failures, every problem a case returned, after the case's label.
+void runCases(size_t count, const std::function<std::vector<std::string>(size_t)>& runCase,
+              const std::function<std::string(size_t)>& label);
+
+// Whether the tests run in CI, where a missing tool fails the test rather
+// than skipping it.
+bool inCI();
+
+}  // namespace faults
+
+#endif  // BEXIL_TESTS_FAULTS_SCENARIO_H_

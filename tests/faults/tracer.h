@@ -1,0 +1,53 @@
+#ifndef BEXIL_TESTS_FAULTS_TRACER_H_
+#define BEXIL_TESTS_FAULTS_TRACER_H_
+
+#include <string>
+#include <vector>
+
+#include "tests/support/run.h"
+
+// bexil run under a system-call tracer that watches only the data directory
+// and the files SQLite keeps in it. A clean run lists the calls made on
+// them; a disturbed run fails exactly one of those calls with an error
+// number, or kills the process with SIGKILL as it enters the call.
+
+namespace faults {
+
+// One system call on a watched path.
+struct Call {
+  std::string name;    // "pwrite64", "fcntl", …
+  int occurrence = 0;  // 1 for the run's first call of this name on the watched paths, …
+  std::string text;    // as traced, descriptors shown with their paths, HOME as "~"
+};
+
+// The disturbance of one run: the `occurrence`-th call named `name` fails
+// with `error` (an errno name such as "EIO"), or with `error` empty the
+// process is killed as it enters that call.
+struct Fault {
+  std::string name;
+  int occurrence = 0;
+  std::string error;
+};
+
+// What a traced run showed.
+struct TracedRun {
+  testing_support::RunResult result;
+  // A clean run: every call on the watched paths, in order. A disturbed
+  // run: the calls named like the fault's.
+  std::vector<Call> calls;
+  std::string problem;  // why the tracer did not do what was asked; "" when it did
+};
+
+// "" when the tracer is installed and may trace here, else why not.
+std::string tracerProblem();
+
+// Runs bexil with `args` and HOME=`home` (a path without symbolic links)
+// under the tracer, disturbed by `fault` when it is not null. For a
+// disturbed run, `problem` says so when the call was not reached or turned
+// out to be another than `expected` (the same call of the clean run).
+TracedRun runTraced(const std::string& home, const std::vector<std::string>& args,
+                    const Fault* fault = nullptr, const Call* expected = nullptr);
+
+}  // namespace faults
+
+#endif  // BEXIL_TESTS_FAULTS_TRACER_H_
