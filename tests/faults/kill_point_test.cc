@@ -174,7 +174,8 @@ TEST_P(KillAtEveryCall, NextCommandsFindTheStateBeforeOrAfter) {
   }
   size_t rollbacks = 0;
   std::map<std::string, size_t> recoveryKills;  // by the recovering command
-  for (const auto& [kind, i] : kinds) {
+  for (const auto& kind : kinds) {
+    const size_t i = kind.second;  // named, not bound: lambdas below capture it
     // The list goes first: only a list that writes to the database rolls a
     // journal back, where an add also writes for its own sake.
     for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, kLaterAdd}) {
