@@ -19,11 +19,11 @@
 
 namespace {
 
-Status requireGivenFlags(cli::Command& command, const std::vector<std::string>&) {
+base::Status requireGivenFlags(cli::Command& command, const std::vector<std::string>&) {
   for (const cli::Flag* flag : command.flags.sorted()) {
     if (flag->required && !flag->given) std::abort();
   }
-  return Status::OK();
+  return base::Status::OK();
 }
 
 // "a\0\0b" is {"a", "", "b"}; "" is no argument and "\0" one empty one.
@@ -58,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (cli::Command* command : {&tree.addCmd, &tree.listCmd, &tree.completeCmd, &tree.removeCmd})
     command->handler = requireGivenFlags;
   // main repeats a failure's text on a line of its own: it can't be empty.
-  if (Status s = cli::executeRoot(tree.rootCmd, args); !s.ok() && s.text().empty()) std::abort();
+  if (base::Status s = cli::executeRoot(tree.rootCmd, args); !s.ok() && s.text().empty()) std::abort();
   return 0;
 }

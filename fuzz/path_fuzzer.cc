@@ -59,8 +59,8 @@ std::vector<std::string> destination(std::string_view path) {
 }
 
 void checkCleaned(std::string_view path) {
-  const std::string clean = cleanPath(path);
-  check(cleanPath(clean) == clean);
+  const std::string clean = base::cleanPath(path);
+  check(base::cleanPath(clean) == clean);
   check(destination(clean) == destination(path));
   check(clean.starts_with('/') == path.starts_with('/'));
   check(clean == "/" || clean == "." || !clean.ends_with('/'));
@@ -85,20 +85,20 @@ void checkJoined(const std::vector<std::string_view>& parts) {
     if (!joined.empty()) joined += '/';
     joined += parts[i];
   }
-  const std::string expected = joined.empty() ? "." : cleanPath(joined);
-  if (used == 1) check(joinPath({parts[0]}) == expected);
-  if (used == 2) check(joinPath({parts[0], parts[1]}) == expected);
-  if (used == 3) check(joinPath({parts[0], parts[1], parts[2]}) == expected);
+  const std::string expected = joined.empty() ? "." : base::cleanPath(joined);
+  if (used == 1) check(base::joinPath({parts[0]}) == expected);
+  if (used == 2) check(base::joinPath({parts[0], parts[1]}) == expected);
+  if (used == 3) check(base::joinPath({parts[0], parts[1], parts[2]}) == expected);
   // Start-up's joins: whatever HOME is, the database path is the data
   // directory's, then "/todos.db", and the data directory ends in ".bexil".
-  const std::string dataDir = joinPath({parts[0], ".bexil"});
+  const std::string dataDir = base::joinPath({parts[0], ".bexil"});
   check(dataDir == ".bexil" || dataDir.ends_with("/.bexil"));
-  check(joinPath({dataDir, "todos.db"}) == dataDir + "/todos.db");
+  check(base::joinPath({dataDir, "todos.db"}) == dataDir + "/todos.db");
 }
 
 // A file system in memory that follows paths component by component, as the
 // kernel does; "/work" is the working directory.
-struct MemoryFileSystem final : FileSystem {
+struct MemoryFileSystem final : base::FileSystem {
   std::map<std::string, Kind> entries{{"/", Kind::kDirectory}, {"/work", Kind::kDirectory}};
   int failingCall = -1;  // the call, counted from 0, at which mkdir fails with EACCES
   int calls = 0;
@@ -171,16 +171,16 @@ void checkMadeDirectories(const std::vector<std::string_view>& parts) {
     const std::string at = fs.follow(file, MemoryFileSystem::namesOf(file), &error);
     if (!at.empty() && !fs.entries.contains(at) &&
         fs.entries.contains(MemoryFileSystem::parentOf(at)))
-      fs.entries[at] = FileSystem::Kind::kOther;
+      fs.entries[at] = base::FileSystem::Kind::kOther;
   }
   if (parts.size() > 2 && !parts[2].empty())
     fs.failingCall = static_cast<unsigned char>(parts[2][0]) % 64;
 
-  const Status made = makeDirectories(fs, path, 0755);
+  const base::Status made = base::makeDirectories(fs, path, 0755);
   // Each element of the path costs at most a stat, a mkdir and an lstat.
   check(fs.calls <= 3 * static_cast<int>(split(path, '/').size()));
   if (made.ok()) {
-    check(fs.stat(path) == FileSystem::Kind::kDirectory);
+    check(fs.stat(path) == base::FileSystem::Kind::kDirectory);
     return;
   }
   const std::string& text = made.text();

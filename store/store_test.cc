@@ -79,10 +79,10 @@ class StoreTest : public ::testing::Test {
 // "ID|TITLE|DESCRIPTION|COMPLETED", or the read's error text.
 std::string readOnlyRow(Store& store) {
   Rows rows;
-  if (Status s = store.query(kListAllQuery, &rows); !s.ok()) return "query: " + s.text();
+  if (base::Status s = store.query(kListAllQuery, &rows); !s.ok()) return "query: " + s.text();
   if (!rows.advance()) return "no row: " + rows.status().text();
   Todo todo;
-  const Status s = rows.read(&todo);
+  const base::Status s = rows.read(&todo);
   if (!s.ok()) return s.text();
   return std::to_string(todo.Id) + "|" + todo.Title + "|" + todo.Description + "|" +
          (todo.Completed ? "true" : "false");
@@ -343,7 +343,7 @@ TEST_F(StoreTest, PathNamesTheFileWhateverItHolds) {
     for (const std::string& p : relative) {
       fs::create_directories(fs::path(p).parent_path());
       Store store(p);
-      const Status created = store.execute(kSchemaStatement, {});
+      const base::Status created = store.execute(kSchemaStatement, {});
       ASSERT_TRUE(created.ok()) << p << ": " << created.text();
       EXPECT_TRUE(store.execute(kInsertStatement, {"t", p}).ok()) << p;  // not read-only
     }
@@ -371,7 +371,7 @@ TEST_F(StoreLockTest, WaitsForALockReleasedInTime) {
   });
   const auto start = Clock::now();
   Changes r;
-  const Status s = store.execute(kInsertStatement, {"t", "d"}, &r);
+  const base::Status s = store.execute(kInsertStatement, {"t", "d"}, &r);
   const auto waited = Clock::now() - start;
   release.join();
   EXPECT_TRUE(s.ok()) << s.text();

@@ -35,7 +35,7 @@ struct DamagedDatabase {
 // fails with "database disk image is malformed"; the list-all query sorts all
 // rows before giving the first, so its very first step fails. Failures to
 // write the file come back as the error.
-Status writeDamagedDatabase(const std::string& path, DamagedDatabase* layout);
+base::Status writeDamagedDatabase(const std::string& path, DamagedDatabase* layout);
 
 }  // namespace store_testing
 

@@ -227,7 +227,7 @@ TEST(CompletionAnswersTest, InvocationsInARowPrintWhatSeparateProcessesPrint) {
       SCOPED_TRACE(testing::PrintToString(args));
       CommandTree tree;
       buildCommandTree(tree);
-      Status s;
+      base::Status s;
       const Answer a = captured([&] {
         s = cli::executeRoot(tree.rootCmd, args);
         return s.ok();

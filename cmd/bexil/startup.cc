@@ -12,9 +12,9 @@ namespace {
 // Adapts a to-do handler, which ends the process itself on failure, to the
 // command line's handler type.
 template <void (*handle)(cli::Command&, const std::vector<std::string>&)>
-Status run(cli::Command& command, const std::vector<std::string>& args) {
+base::Status run(cli::Command& command, const std::vector<std::string>& args) {
   handle(command, args);
-  return Status::OK();
+  return base::Status::OK();
 }
 
 }  // namespace
@@ -57,9 +57,9 @@ void buildCommandTree(CommandTree& t) {
 
 void startUp(CommandTree& tree) {
   const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') fatal("$HOME is not defined");
-  const std::string dataDir = joinPath({home, ".bexil"});
-  if (Status s = makeDirectories(realFileSystem(), dataDir, 0755); !s.ok()) fatal(s.text());
-  dbPath = joinPath({dataDir, "todos.db"});
+  if (home == nullptr || *home == '\0') base::fatal("$HOME is not defined");
+  const std::string dataDir = base::joinPath({home, ".bexil"});
+  if (base::Status s = base::makeDirectories(base::realFileSystem(), dataDir, 0755); !s.ok()) base::fatal(s.text());
+  dbPath = base::joinPath({dataDir, "todos.db"});
   buildCommandTree(tree);
 }
