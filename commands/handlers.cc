@@ -7,6 +7,7 @@
 #include "commands/values.h"
 #include "store/store.h"
 
+namespace commands {
 namespace {
 
 // Collects the listing and writes it in large pieces: one write per to-do
@@ -118,3 +119,5 @@ void handleComplete(cli::Command&, const std::vector<std::string>&) {
 void handleRemove(cli::Command&, const std::vector<std::string>&) {
   actOnTodo(store::kRemoveStatement, "Todo ", " removed successfully!\n");
 }
+
+}  // namespace commands

@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> args = arguments(data, size);
-  CommandTree tree;
-  buildCommandTree(tree);
+  cmd::CommandTree tree;
+  cmd::buildCommandTree(tree);
   for (cli::Command* command : {&tree.addCmd, &tree.listCmd, &tree.completeCmd, &tree.removeCmd})
     command->handler = requireGivenFlags;
   // main repeats a failure's text on a line of its own: it can't be empty.

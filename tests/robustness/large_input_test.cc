@@ -47,8 +47,8 @@ testing_support::RunResult runInProcess(const std::string& home,
     dup2(out.fd(), STDOUT_FILENO);
     dup2(err.fd(), STDERR_FILENO);
     setenv("HOME", home.c_str(), 1);
-    CommandTree tree;
-    startUp(tree);
+    cmd::CommandTree tree;
+    cmd::startUp(tree);
     _exit(cli::executeRoot(tree.rootCmd, args).ok() ? 0 : 1);
   }
   outcome.status = testing_support::exitStatus(testing_support::waitRaw(pid));
