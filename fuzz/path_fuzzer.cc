@@ -21,6 +21,7 @@
 #include "base/path.h"
 #include "fuzz/fuzz_options.h"
 
+namespace fuzz {
 namespace {
 
 void check(bool ok) {
@@ -190,6 +191,7 @@ void checkMadeDirectories(const std::vector<std::string_view>& parts) {
 }
 
 }  // namespace
+}  // namespace fuzz
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::discardOutputOfTarget(argc, argv);
@@ -200,10 +202,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Longer paths add nothing but time.
   if (size > 256) return 0;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::vector<std::string_view> parts = split(input, '\0');
-  checkCleaned(input);
-  for (std::string_view part : parts) checkCleaned(part);
-  checkJoined(parts);
-  checkMadeDirectories(parts);
+  const std::vector<std::string_view> parts = fuzz::split(input, '\0');
+  fuzz::checkCleaned(input);
+  for (std::string_view part : parts) fuzz::checkCleaned(part);
+  fuzz::checkJoined(parts);
+  fuzz::checkMadeDirectories(parts);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "base/unicode.h"
 #include "fuzz/fuzz_options.h"
 
+namespace fuzz {
 namespace {
 
 void check(bool ok) {
@@ -142,6 +143,7 @@ std::vector<std::string> readBackWordList(std::string_view list) {
 }
 
 }  // namespace
+}  // namespace fuzz
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::discardOutputOfTarget(argc, argv);
@@ -151,14 +153,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 // The first byte splits the rest into the words of a list.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  check(readBackQuote(base::quote(input)) == input);
+  fuzz::check(fuzz::readBackQuote(base::quote(input)) == input);
 
   for (char c : input) {
     const unsigned char b = static_cast<unsigned char>(c);
     const std::string quoted = base::quoteByte(b);
     size_t at = 0;
-    const std::vector<Item> items = readQuoted(quoted, &at, '\'');
-    check(at == quoted.size() && items.size() == 1 && items[0].value == b);
+    const std::vector<fuzz::Item> items = fuzz::readQuoted(quoted, &at, '\'');
+    fuzz::check(at == quoted.size() && items.size() == 1 && items[0].value == b);
   }
 
   if (input.empty()) return 0;
@@ -169,6 +171,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
       words.back() += c;
   }
-  check(readBackWordList(base::quoteWordList(words)) == words);
+  fuzz::check(fuzz::readBackWordList(base::quoteWordList(words)) == words);
   return 0;
 }

@@ -260,10 +260,10 @@ TEST_F(StoreTest, ConnectionSetupFailures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::string before = store_testing::readFile(path(c.file));
+    const std::string before = readFile(path(c.file));
     Store store(path(c.file));
     EXPECT_EQ(store.execute(kSchemaStatement, {}).text(), c.error);
-    EXPECT_EQ(store_testing::readFile(path(c.file)), before);
+    EXPECT_EQ(readFile(path(c.file)), before);
   }
   EXPECT_FALSE(fs::exists(path("missing")));
 }
@@ -303,7 +303,7 @@ TEST_F(StoreTest, ReadOnlyFileReadsButRefusesWrites) {
   const std::string db = path("todos.db");
   getDB(db).execute(kInsertStatement, {"t", "d"});
   ASSERT_EQ(chmod(db.c_str(), 0444), 0);
-  const std::string before = store_testing::readFile(db);
+  const std::string before = readFile(db);
 
   Store store = getDB(db);
   EXPECT_EQ(readOnlyRow(store), "1|t|d|false");
@@ -313,7 +313,7 @@ TEST_F(StoreTest, ReadOnlyFileReadsButRefusesWrites) {
             "attempt to write a readonly database");
   EXPECT_EQ(store.execute(kRemoveStatement, {int64_t{1}}).text(),
             "attempt to write a readonly database");
-  EXPECT_EQ(store_testing::readFile(db), before);
+  EXPECT_EQ(readFile(db), before);
 }
 
 // Makes `dir` the working directory for as long as it lives.
@@ -395,8 +395,8 @@ TEST_F(StoreLockTest, FailsAfterTheBusyTimeout) {
 
 TEST_F(StoreTest, DamagedFileEndsTheRowsWithTheFailure) {
   const std::string db = path("todos.db");
-  store_testing::DamagedDatabase layout;
-  ASSERT_TRUE(store_testing::writeDamagedDatabase(db, &layout).ok());
+  DamagedDatabase layout;
+  ASSERT_TRUE(writeDamagedDatabase(db, &layout).ok());
   ASSERT_GT(layout.firstUnreadableId, 10);
   ASSERT_LT(layout.firstUnreadableId, layout.rowCount);
   Store store = getDB(db);

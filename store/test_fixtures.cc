@@ -8,7 +8,7 @@
 
 #include "store/store.h"
 
-namespace store_testing {
+namespace store {
 
 namespace {
 
@@ -103,4 +103,4 @@ base::Status writeDamagedDatabase(const std::string& path, DamagedDatabase* layo
   return base::Status::OK();
 }
 
-}  // namespace store_testing
+}  // namespace store

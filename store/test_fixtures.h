@@ -6,7 +6,7 @@
 
 #include "base/status.h"
 
-namespace store_testing {
+namespace store {
 
 // The whole file at `path`, byte for byte, or "" when it can't be read. For
 // the tests of every folder, which is why it lives with the lowest of their
@@ -37,6 +37,6 @@ struct DamagedDatabase {
 // write the file come back as the error.
 base::Status writeDamagedDatabase(const std::string& path, DamagedDatabase* layout);
 
-}  // namespace store_testing
+}  // namespace store
 
 #endif  // BEXIL_STORE_TEST_FIXTURES_H_

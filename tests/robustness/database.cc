@@ -11,7 +11,7 @@
 
 #include "tests/support/run.h"
 
-namespace robustness {
+namespace tests {
 
 namespace {
 
@@ -198,7 +198,7 @@ LockHolder::~LockHolder() {
 void LockHolder::release() {
   if (pid_ <= 0) return;
   sendByte(commandFd_, 'c');
-  EXPECT_EQ(testing_support::exitStatus(testing_support::waitRaw(pid_)), 0)
+  EXPECT_EQ(exitStatus(waitRaw(pid_)), 0)
       << "the lock holder could not commit";
   pid_ = -1;
 }
@@ -206,8 +206,8 @@ void LockHolder::release() {
 void LockHolder::crash() {
   if (pid_ <= 0) return;
   kill(pid_, SIGKILL);
-  testing_support::waitRaw(pid_);
+  waitRaw(pid_);
   pid_ = -1;
 }
 
-}  // namespace robustness
+}  // namespace tests
