@@ -54,7 +54,7 @@ bool namesFlagAlone(std::string_view arg) {
 struct CompletedWord {
   std::string_view text;          // what is left to complete: the word, less any "--name="
   const Flag* valueOf = nullptr;  // the flag whose value the word is, if any
-  base::Status unknownFlag;      // a flag named for the value that the command lacks
+  base::Status unknownFlag;       // a flag named for the value that the command lacks
 };
 
 // Finds the flag, if any, that waits for `word` as its value: one named in
@@ -79,7 +79,7 @@ CompletedWord findValueFlag(const Command& command, std::vector<std::string>& ar
   const Flag* flag = lookUpFlag(command, name);
   if (flag == nullptr) {
     out.unknownFlag = base::Status::Error("Subcommand '" + std::string(command.name()) +
-                                    "' does not support flag '" + std::string(name) + "'");
+                                          "' does not support flag '" + std::string(name) + "'");
   } else if (inWord) {
     out.valueOf = flag;
     out.text = word.substr(eq + 1);
@@ -238,7 +238,7 @@ Completions completeRequest(Command& root, const std::vector<std::string>& words
   const CompletedWord word = findValueFlag(command, args, last);
   if (base::Status parsed = command.flags.parse(args); !parsed.ok()) {
     *error = base::Status::Error("Error while parsing flags from args " + bracketed(args) + ": " +
-                           parsed.text());
+                                 parsed.text());
     return {};
   }
   // After a "--" only arguments follow: no flag name is offered, and a flag

@@ -15,7 +15,7 @@ base::Status checkArgs(const Command& command, const std::vector<std::string>& a
     case ArgRule::kNone:
       if (args.empty()) return base::Status::OK();
       return base::Status::Error("unknown command " + base::quote(args.front()) + " for " +
-                           base::quote(command.path()));
+                                 base::quote(command.path()));
     case ArgRule::kAtLeastOne:
       if (!args.empty()) return base::Status::OK();
       return base::Status::Error("requires at least 1 arg(s), only received 0");
@@ -41,7 +41,8 @@ base::Status runCommand(Command& command, const std::vector<std::string>& args) 
   if (!command.disableFlagParsing) {
     if (base::Status parsed = command.flags.parse(args); !parsed.ok()) return parsed;
   }
-  if (command.helpRequested() || command.handler == nullptr) return base::writeOut(helpText(command));
+  if (command.helpRequested() || command.handler == nullptr)
+    return base::writeOut(helpText(command));
   const std::vector<std::string>& positional =
       command.disableFlagParsing ? args : command.flags.args();
   if (base::Status s = checkArgs(command, positional); !s.ok()) return s;
@@ -53,7 +54,7 @@ base::Status executeRoot(Command& root, const std::vector<std::string>& args) {
   Resolution r = findCommand(root, args);
   if (!r.error.ok()) {
     base::writeErr("Error: " + r.error.text() + "\nRun '" + r.command->path() +
-             " --help' for usage.\n");
+                   " --help' for usage.\n");
     return r.error;
   }
   base::Status s = runCommand(*r.command, r.args);

@@ -95,8 +95,8 @@ base::Status FlagSet::store(Flag& flag, std::string_view value) {
     }
   }
   if (!converted.ok())
-    return base::Status::Error("invalid argument " + base::quote(value) + " for " + base::quote(flag.names()) +
-                         " flag: " + converted.text());
+    return base::Status::Error("invalid argument " + base::quote(value) + " for " +
+                               base::quote(flag.names()) + " flag: " + converted.text());
   flag.given = true;
   return base::Status::OK();
 }
@@ -125,8 +125,9 @@ base::Status FlagSet::parseShortGroup(const std::vector<std::string>& args, size
     const char c = group[0];
     Flag* flag = findShorthand(c);
     if (flag == nullptr)
-      return base::Status::Error("unknown shorthand flag: " + base::quoteByte(static_cast<unsigned char>(c)) +
-                           " in -" + std::string(group));
+      return base::Status::Error(
+          "unknown shorthand flag: " + base::quoteByte(static_cast<unsigned char>(c)) + " in -" +
+          std::string(group));
     if (group.size() > 2 && group[1] == '=') return store(*flag, group.substr(2));
     if (flag->takesNoValue()) {
       if (base::Status s = store(*flag, "true"); !s.ok()) return s;
@@ -135,8 +136,9 @@ base::Status FlagSet::parseShortGroup(const std::vector<std::string>& args, size
     }
     if (group.size() > 1) return store(*flag, group.substr(1));
     if (*i + 1 < args.size()) return store(*flag, args[++*i]);
-    return base::Status::Error("flag needs an argument: " + base::quoteByte(static_cast<unsigned char>(c)) +
-                         " in -" + std::string(group));
+    return base::Status::Error(
+        "flag needs an argument: " + base::quoteByte(static_cast<unsigned char>(c)) + " in -" +
+        std::string(group));
   }
   return base::Status::OK();
 }

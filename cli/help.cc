@@ -77,8 +77,8 @@ std::string usageText(const Command& command) {
 }
 
 std::string helpText(const Command& command) {
-  std::string text(
-      base::trimTrailingAsciiSpace(command.description.empty() ? command.summary : command.description));
+  std::string text(base::trimTrailingAsciiSpace(command.description.empty() ? command.summary
+                                                                            : command.description));
   if (!text.empty()) text += "\n\n";
   if (command.handler != nullptr || !command.children.empty()) text += usageText(command);
   return text;

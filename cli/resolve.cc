@@ -77,7 +77,7 @@ Resolution findCommand(Command& root, const std::vector<std::string>& args) {
     std::vector<std::string> words = scanWords(c, r.args);
     if (!words.empty())
       r.error = base::Status::Error("unknown command " + base::quote(words.front()) + " for " +
-                              base::quote(c.path()) + suggestCommands(c, words.front()));
+                                    base::quote(c.path()) + suggestCommands(c, words.front()));
   }
   return r;
 }

@@ -10,7 +10,8 @@ namespace cli {
 namespace {
 
 base::Status syntaxError(const char* parser, std::string_view text, const char* reason) {
-  return base::Status::Error(std::string(parser) + ": parsing " + base::quote(text) + ": " + reason);
+  return base::Status::Error(std::string(parser) + ": parsing " + base::quote(text) + ": " +
+                             reason);
 }
 
 // Above the digits of every base, so that a byte that is no digit at all

@@ -60,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (cli::Command* command : {&tree.addCmd, &tree.listCmd, &tree.completeCmd, &tree.removeCmd})
     command->handler = fuzz::requireGivenFlags;
   // main repeats a failure's text on a line of its own: it can't be empty.
-  if (base::Status s = cli::executeRoot(tree.rootCmd, args); !s.ok() && s.text().empty()) std::abort();
+  if (base::Status s = cli::executeRoot(tree.rootCmd, args); !s.ok() && s.text().empty())
+    std::abort();
   return 0;
 }

@@ -102,8 +102,8 @@ base::Status toTruth(const ColumnValue& v, bool* out) {
 }
 
 base::Status scanError(std::size_t index, const std::string& name, const base::Status& reason) {
-  return base::Status::Error("sql: Scan error on column index " + std::to_string(index) + ", name " +
-                       base::quote(name) + ": " + reason.text());
+  return base::Status::Error("sql: Scan error on column index " + std::to_string(index) +
+                             ", name " + base::quote(name) + ": " + reason.text());
 }
 
 }  // namespace
@@ -148,9 +148,10 @@ void readColumn(sqlite3_stmt* stmt, int index, const std::string& declType, Colu
 }
 
 base::Status readTodo(const std::vector<ColumnValue>& row, const std::vector<std::string>& names,
-                Todo* todo) {
+                      Todo* todo) {
   if (row.size() != 4)
-    return base::Status::Error("sql: a to-do takes 4 columns, the row has " + std::to_string(row.size()));
+    return base::Status::Error("sql: a to-do takes 4 columns, the row has " +
+                               std::to_string(row.size()));
   // In column order, so that the first failure stops the rest.
   base::Status s = toInteger(row[0], &todo->Id);
   if (!s.ok()) return scanError(0, names[0], s);

@@ -23,7 +23,7 @@ void readColumn(sqlite3_stmt* stmt, int index, const std::string& declType, Colu
 // "sql: Scan error on column index N, name \"NAME\": REASON", NAME taken from
 // `names`. Fields converted before the failure keep their new values.
 base::Status readTodo(const std::vector<ColumnValue>& row, const std::vector<std::string>& names,
-                Todo* todo);
+                      Todo* todo);
 
 }  // namespace store
 

@@ -109,7 +109,8 @@ base::Status Store::connect() {
   return base::Status::OK();
 }
 
-base::Status Store::execute(std::string_view sql, std::initializer_list<Arg> args, Changes* changes) {
+base::Status Store::execute(std::string_view sql, std::initializer_list<Arg> args,
+                            Changes* changes) {
   if (base::Status s = connect(); !s.ok()) return s;
   sqlite3_stmt* prepared = nullptr;
   if (sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &prepared,

@@ -62,7 +62,7 @@ class Store {
   // A failure to give up the lock after the change was committed is no
   // failure: the change is stored, and the lock goes with the process.
   base::Status execute(std::string_view sql, std::initializer_list<Arg> args,
-                 Changes* changes = nullptr);
+                       Changes* changes = nullptr);
 
   // Prepares a query without parameters; its rows come from
   // rows->advance().

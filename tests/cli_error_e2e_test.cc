@@ -176,8 +176,7 @@ TEST_P(ResolutionError, PrintsHintAndRepeatsError) {
   expectRow(GetParam(), /*withoutDatabase=*/true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, ResolutionError, testing::ValuesIn(kResolutionRows),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Cli, ResolutionError, testing::ValuesIn(kResolutionRows), caseName);
 
 class RunSequenceError : public testing::TestWithParam<CliCase> {};
 
@@ -185,8 +184,7 @@ TEST_P(RunSequenceError, PrintsUsageAndRepeatsError) {
   expectRow(GetParam(), /*withoutDatabase=*/true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, RunSequenceError, testing::ValuesIn(kRunSequenceRows),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Cli, RunSequenceError, testing::ValuesIn(kRunSequenceRows), caseName);
 
 // A script that can't be written is the shell command's error: reported like
 // any run-sequence error, with the write failure's text.
@@ -195,8 +193,8 @@ TEST(ShellScriptError, FailedWriteIsReportedWithUsage) {
   RunOptions options;
   options.env = {"HOME=" + home.path()};
   options.binary = "/bin/sh";
-  const RunResult result = runBexil(
-      {"-c", "exec \"$0\" completion zsh >/dev/full", bexilBinary()}, options);
+  const RunResult result =
+      runBexil({"-c", "exec \"$0\" completion zsh >/dev/full", bexilBinary()}, options);
   EXPECT_EQ(result.status, 1);
   const std::string& err = result.err;
   const size_t firstEnd = err.find('\n');
@@ -216,9 +214,7 @@ TEST(CompletionDebugFile, IsCreatedAppendedAndItsFailedWriteReported) {
     RunOptions options;
     options.env = {"HOME=" + home.path(), "BASH_COMP_DEBUG_FILE=" + debugFile};
     options.binary = "/bin/sh";
-    return runBexil(
-        {"-c", "umask 000; exec \"$0\" __complete foo ''", bexilBinary()},
-        options);
+    return runBexil({"-c", "umask 000; exec \"$0\" __complete foo ''", bexilBinary()}, options);
   };
   const std::string log = home.path() + "/debug.log";
   for (int run = 1; run <= 2; ++run) {
@@ -266,8 +262,7 @@ TEST(StandardOutputError, FailedHelpOrAnswerIsReportedWithUsage) {
   options.binary = "/bin/sh";
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::PrintToString(row.args));
-    std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" >/dev/full",
-                                     bexilBinary()};
+    std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" >/dev/full", bexilBinary()};
     args.insert(args.end(), row.args.begin(), row.args.end());
     const RunResult result = runBexil(args, options);
     EXPECT_EQ(result.err, row.err);

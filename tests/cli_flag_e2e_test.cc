@@ -145,8 +145,7 @@ TEST_P(ListDespiteFlags, RunsTheHandler) {
   expectRow(GetParam(), /*withoutDatabase=*/false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, ListDespiteFlags, testing::ValuesIn(kListRows),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Cli, ListDespiteFlags, testing::ValuesIn(kListRows), caseName);
 
 }  // namespace
 }  // namespace tests

@@ -92,8 +92,7 @@ TEST_P(HelpOutput, PrintsExactBytesWithoutDatabase) {
   expectRow(GetParam(), /*withoutDatabase=*/true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, HelpOutput, testing::ValuesIn(kHelpRows),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Cli, HelpOutput, testing::ValuesIn(kHelpRows), caseName);
 
 }  // namespace
 }  // namespace tests

@@ -159,8 +159,7 @@ TEST(DataDirectory, RegularFileInItsPlaceIsFatal) {
   writeFile(home.path() + "/.bexil", "keep me");
   for (const std::vector<std::string>& args : kAnyCommandLine) {
     SCOPED_TRACE("bexil " + testing::PrintToString(args));
-    expectFatal(runBexilIn(home.path(), args),
-                "mkdir " + home.path() + "/.bexil: not a directory");
+    expectFatal(runBexilIn(home.path(), args), "mkdir " + home.path() + "/.bexil: not a directory");
   }
   EXPECT_EQ(store::readFile(home.path() + "/.bexil"), "keep me");
 }
@@ -177,8 +176,7 @@ TEST(DataDirectory, SymlinkToDirectoryIsUsed) {
 TEST(DataDirectory, DanglingSymlinkIsFatal) {
   TempDir home;
   ASSERT_EQ(symlink("nowhere", (home.path() + "/.bexil").c_str()), 0);
-  expectFatal(runBexilIn(home.path(), {"list"}),
-              "mkdir " + home.path() + "/.bexil: file exists");
+  expectFatal(runBexilIn(home.path(), {"list"}), "mkdir " + home.path() + "/.bexil: file exists");
   EXPECT_FALSE(exists(home.path() + "/nowhere"));
 }
 

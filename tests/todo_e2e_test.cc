@@ -198,8 +198,7 @@ TEST(UnwritableOutput, EndsEveryCommandWithTheWriteError) {
   for (const auto& stream : streams) {
     for (const std::vector<std::string>& command : commands) {
       TempDir home;
-      ASSERT_EQ(runBexilIn(home.path(), {"add", "-t", "a", "-d", "b"}).out,
-                kAdded);
+      ASSERT_EQ(runBexilIn(home.path(), {"add", "-t", "a", "-d", "b"}).out, kAdded);
       RunOptions options;
       options.env = {"HOME=" + home.path()};
       options.binary = "/bin/sh";

@@ -48,9 +48,11 @@ void buildCommandTree(CommandTree& t) {
     t.rootCmd.addChild(c);
 
   t.addCmd.flags.addString("title", 't', &commands::title, "", "Title of the todo").required = true;
-  t.addCmd.flags.addString("description", 'd', &commands::description, "", "Description of the todo")
+  t.addCmd.flags.addString("description", 'd', &commands::description, "",
+                           "Description of the todo")
       .required = true;
-  t.completeCmd.flags.addInt("id", 'i', &commands::id, 0, "ID of the todo to complete").required = true;
+  t.completeCmd.flags.addInt("id", 'i', &commands::id, 0, "ID of the todo to complete")
+      .required = true;
   t.removeCmd.flags.addInt("id", 'i', &commands::id, 0, "ID of the todo to remove").required = true;
 
   cli::addBuiltInCommands(t.rootCmd, t.builtIns);
@@ -60,7 +62,8 @@ void startUp(CommandTree& tree) {
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0') base::fatal("$HOME is not defined");
   const std::string dataDir = base::joinPath({home, ".bexil"});
-  if (base::Status s = base::makeDirectories(base::realFileSystem(), dataDir, 0755); !s.ok()) base::fatal(s.text());
+  if (base::Status s = base::makeDirectories(base::realFileSystem(), dataDir, 0755); !s.ok())
+    base::fatal(s.text());
   commands::dbPath = base::joinPath({dataDir, "todos.db"});
   buildCommandTree(tree);
 }

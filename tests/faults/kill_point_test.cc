@@ -79,8 +79,7 @@ std::vector<std::string> killAt(const Command& command, const Call& call, Leftov
   if (std::filesystem::exists(home.dbPath())) leftover.db = store::readFile(home.dbPath());
   leftover.journal = store::readFile(home.journalPath());
 
-  leftover.settled =
-      expectSettlesToEither(home, command.before, command.after, problems);
+  leftover.settled = expectSettlesToEither(home, command.before, command.after, problems);
   if (leftover.settled == nullptr) return problems;
   if (reported && leftover.settled != &command.after)
     problems.push_back("the change was reported, yet the next command found the state before");
@@ -131,8 +130,7 @@ std::vector<std::string> killRecoveryAt(const Leftover& leftover, const Recovery
   const RunResult& result = run.result;
   if (result.status != kKilled || !result.err.empty() || !recovery.success.starts_with(result.out))
     problems.push_back("the killed recovery ended with " + describe(result));
-  const State* found =
-      expectSettlesToEither(home, *leftover.settled, recovery.after, problems);
+  const State* found = expectSettlesToEither(home, *leftover.settled, recovery.after, problems);
   if (found != nullptr && result.out == recovery.success && found->listing != recovery.after.listing)
     problems.push_back("the recovering command reported its change, which was then lost");
   return problems;

@@ -47,8 +47,7 @@ std::string quoted(const std::string& text) {
   return out + "\"";
 }
 
-bool sameRows(const std::vector<StoredTodo>& a,
-              const std::vector<StoredTodo>& b) {
+bool sameRows(const std::vector<StoredTodo>& a, const std::vector<StoredTodo>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](const StoredTodo& x, const StoredTodo& y) {
                       return x.id == y.id && x.title == y.title &&

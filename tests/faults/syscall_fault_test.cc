@@ -100,8 +100,7 @@ std::vector<std::string> runPoint(const Command& command, const Point& point, En
     if (!fitting) problems.push_back("printed what it should not: " + describe(result));
     if (!point.afterTheJournal) expected = &command.before;
   } else {
-    problems.push_back("ended neither with success nor with a failure: " +
-                       describe(result));
+    problems.push_back("ended neither with success nor with a failure: " + describe(result));
   }
   // Where the ending fixes no single state, either will do, but no other.
   if (expected != nullptr) {
@@ -193,8 +192,7 @@ TEST(AfterTheCommit, AFailureToReleaseTheLockReportsTheStoredChange) {
       SCOPED_TRACE(command.label + " with EIO at " + release.text);
       const Home failing(command);
       const Fault fault{release.name, release.occurrence, "EIO"};
-      const TracedRun run =
-          runTraced(failing.path(), command.args, &fault, &release);
+      const TracedRun run = runTraced(failing.path(), command.args, &fault, &release);
       EXPECT_EQ(run.problem, "");
       EXPECT_EQ(run.result.status, 0) << describe(run.result);
       EXPECT_EQ(run.result.out, command.success);

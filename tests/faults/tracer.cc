@@ -103,8 +103,7 @@ std::string tracerProblem() {
   if (binary.empty()) return "strace was not found when the tests were configured";
   RunOptions options;
   options.binary = binary;
-  const RunResult run =
-      runBexil({"-f", "-qq", "-o", "/dev/null", "/bin/true"}, options);
+  const RunResult run = runBexil({"-f", "-qq", "-o", "/dev/null", "/bin/true"}, options);
   if (run.status != 0 || !run.err.empty())
     return "strace cannot trace here (status " + std::to_string(run.status) + "): " + run.err;
   return "";

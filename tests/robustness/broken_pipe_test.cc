@@ -55,8 +55,7 @@ TEST_F(BrokenPipe, PipelineIntoHeadInAShell) {
   RunOptions shell;
   shell.binary = "/bin/sh";
   shell.env = {"HOME=" + home_.path()};
-  const RunResult run = runBexil(
-      {"-c", "\"$1\" list | head -n 1", "sh", bexilBinary()}, shell);
+  const RunResult run = runBexil({"-c", "\"$1\" list | head -n 1", "sh", bexilBinary()}, shell);
   EXPECT_EQ(run.out, "\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);

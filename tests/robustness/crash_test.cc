@@ -37,8 +37,7 @@ class Crashes : public testing::Test {
 
   // Starts an add of `title`; the caller waits for it or kills it.
   pid_t startAdd(const std::string& title, Capture& out, Capture& err) {
-    return spawnBexil({"add", "-t", title, "-d", "crash test"}, home_.path(),
-                                       out.fd(), err.fd());
+    return spawnBexil({"add", "-t", title, "-d", "crash test"}, home_.path(), out.fd(), err.fd());
   }
 
   // What an add that ended showed: success only with the exact line, and
@@ -77,8 +76,7 @@ class Crashes : public testing::Test {
       if (!attempt.reported && stored) ++killedButStored;
     }
 
-    const RunResult add =
-        runBexilIn(home_.path(), {"add", "-t", "after", "-d", "the crashes"});
+    const RunResult add = runBexilIn(home_.path(), {"add", "-t", "after", "-d", "the crashes"});
     EXPECT_EQ(add.out, kAdded) << add.err;
     // A journal that a kill left before its header was written is no hot
     // journal, and reads leave it; the next write removes it.

@@ -114,8 +114,7 @@ TEST_F(Damage, ListingThatFailsMidwayEndsWithTheFatalLineAfterEverythingPrinted)
   // Another program added an index on the completion flag; the pending
   // section's query then walks it row by row instead of sorting first, and
   // meets the damaged page after the rows before it were printed.
-  ASSERT_EQ(runSql(dbPath_, "CREATE INDEX todos_by_completion ON todos (completed);"),
-            "");
+  ASSERT_EQ(runSql(dbPath_, "CREATE INDEX todos_by_completion ON todos (completed);"), "");
   const std::string page = store::overwritePageHolding(dbPath_, rowTag(40));
   ASSERT_NE(page, "");
   int firstLost = 40;

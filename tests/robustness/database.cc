@@ -198,8 +198,7 @@ LockHolder::~LockHolder() {
 void LockHolder::release() {
   if (pid_ <= 0) return;
   sendByte(commandFd_, 'c');
-  EXPECT_EQ(exitStatus(waitRaw(pid_)), 0)
-      << "the lock holder could not commit";
+  EXPECT_EQ(exitStatus(waitRaw(pid_)), 0) << "the lock holder could not commit";
   pid_ = -1;
 }
 

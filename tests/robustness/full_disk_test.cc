@@ -156,8 +156,7 @@ TEST(FullDisk, WritesFailWithSQLitesReasonAndNothingStoredIsLost) {
 
   ASSERT_EQ(unlink(filler.c_str()), 0);
   EXPECT_EQ(runBexilIn(home, {"add", "-t", "room again", "-d", "x"}).out, kAdded);
-  EXPECT_EQ(runBexilIn(home, {"complete", "-i", "1"}).out,
-            "Todo 1 marked as completed!\n");
+  EXPECT_EQ(runBexilIn(home, {"complete", "-i", "1"}).out, "Todo 1 marked as completed!\n");
 }
 
 }  // namespace

@@ -38,8 +38,7 @@ std::string listingOfOne(const std::string& title, const std::string& descriptio
 
 // What main does, in a forked process, with arguments that no exec could
 // carry: start-up from HOME, then the command line over `args`.
-RunResult runInProcess(const std::string& home,
-                                        const std::vector<std::string>& args) {
+RunResult runInProcess(const std::string& home, const std::vector<std::string>& args) {
   Capture out;
   Capture err;
   RunResult outcome;
@@ -62,8 +61,7 @@ TEST(LargeInput, LargestArgumentsThroughTheCommandLine) {
   TempDir home;
   const std::string title = varied(kLargestArgument, 1);
   const std::string description = varied(kLargestArgument, 2);
-  const RunResult add =
-      runBexilIn(home.path(), {"add", "-t", title, "-d", description});
+  const RunResult add = runBexilIn(home.path(), {"add", "-t", title, "-d", description});
   EXPECT_EQ(add.err, "");
   EXPECT_EQ(add.out, kAdded);
   const RunResult list = runBexilIn(home.path(), {"list"});

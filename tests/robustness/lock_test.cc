@@ -19,9 +19,7 @@ using Clock = std::chrono::steady_clock;
 class Locks : public testing::Test {
  protected:
   Locks() : dbPath_(home_.path() + "/.bexil/todos.db") {
-    EXPECT_EQ(
-        runBexilIn(home_.path(), {"add", "-t", "before", "-d", "the lock"}).status,
-        0);
+    EXPECT_EQ(runBexilIn(home_.path(), {"add", "-t", "before", "-d", "the lock"}).status, 0);
   }
 
   TempDir home_;
@@ -34,8 +32,8 @@ TEST_F(Locks, CommandWaitsForALockThatGoesAndThenSucceeds) {
   Capture out;
   Capture err;
   const Clock::time_point start = Clock::now();
-  const pid_t add = spawnBexil({"add", "-t", "waited", "-d", "for the lock"},
-                                                home_.path(), out.fd(), err.fd());
+  const pid_t add =
+      spawnBexil({"add", "-t", "waited", "-d", "for the lock"}, home_.path(), out.fd(), err.fd());
   ASSERT_GT(add, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   holder.release();
@@ -53,8 +51,7 @@ TEST_F(Locks, CommandGivesUpAfterFiveSeconds) {
   LockHolder holder(dbPath_, "BEGIN EXCLUSIVE;");
   ASSERT_TRUE(holder.ready()) << holder.error();
   const Clock::time_point start = Clock::now();
-  const RunResult add =
-      runBexilIn(home_.path(), {"add", "-t", "never", "-d", "stored"});
+  const RunResult add = runBexilIn(home_.path(), {"add", "-t", "never", "-d", "stored"});
   const double waited = std::chrono::duration<double>(Clock::now() - start).count();
   holder.release();
   EXPECT_EQ(add.status, 1);
