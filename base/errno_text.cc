@@ -43,16 +43,23 @@ constexpr ErrnoText kTexts[] = {
     {ESTALE, "stale NFS file handle"},
 };
 
+// strerror_r comes in two forms: the POSIX one returns 0 and fills `buf`
+// (macOS, the BSDs, musl); the GNU C library's returns the text, which may
+// lie outside `buf`. Overloading on the result takes either.
+[[maybe_unused]] const char* describedBy(int status, const char* buf) {
+  return status == 0 ? buf : "";
+}
+[[maybe_unused]] const char* describedBy(const char* text, const char*) { return text; }
+
 }  // namespace
 
 std::string systemErrorText(int err) {
   for (const ErrnoText& t : kTexts)
     if (t.err == err) return t.text;
   // Anything else: the C library's description in the same lower-case style.
-  // strerror_r (GNU form) never fails; unknown numbers come back as
-  // "Unknown error N".
-  char buf[256];
-  std::string_view desc = strerror_r(err, buf, sizeof buf);
+  // Unknown numbers come back as "Unknown error N" (or "Unknown error: N").
+  char buf[256] = "";
+  std::string_view desc = describedBy(strerror_r(err, buf, sizeof buf), buf);
   if (desc.empty() || desc.starts_with("Unknown error")) return "errno " + std::to_string(err);
   std::string text(desc);
   text[0] = toAsciiLower(text[0]);

@@ -7,35 +7,20 @@
 #   ci-install-check.sh [PACKAGE.deb]
 #
 # This changes the system, so it runs only as root with CI=true. Without a
-# package it builds one in build/deb the way Debian builds its packages: a
-# release build with Debian's hardening flags, linked against the system's
-# shared SQLite, so that the package depends on libsqlite3-0 and SQLite's
-# security updates reach bexil.
+# package it builds one with packaging/build-deb, the recipe the README
+# gives.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/testlib.sh"
 
 [ "${CI:-}" = true ] || skip "CI is not 'true': this check installs a package into the system"
 [ "$(id -u)" -eq 0 ] || skip "not root: dpkg -i needs root"
-for tool in dpkg dpkg-buildflags cmake cpack man; do
+for tool in dpkg man; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
 deb=${1:-}
-if [ -z "$deb" ]; then
-  source_dir=$(cd "$here/.." && pwd)
-  build=$source_dir/build/deb
-  # Debian's own compiler and linker flags, hardening included.
-  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-  cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DBEXIL_STATIC=OFF -DBEXIL_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-  cmake --build "$build" >/dev/null
-  rm -rf "$build/package"
-  cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build/package" >/dev/null
-  deb=$(ls "$build"/package/bexil_*.deb)
-fi
+[ -n "$deb" ] || deb=$("$here/build-deb" | tail -n 1)
 [ -f "$deb" ] || fail "no package $deb"
 
 installed_files=(
@@ -44,6 +29,8 @@ installed_files=(
   /usr/share/bash-completion/completions/bexil
   /usr/share/zsh/vendor-completions/_bexil
   /usr/share/fish/vendor_completions.d/bexil.fish
+  /usr/share/doc/bexil/copyright
+  /usr/share/doc/bexil/changelog.gz
 )
 
 echo "installing $deb"

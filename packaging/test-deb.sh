@@ -42,7 +42,9 @@ grep -q '^  ' <<<"$info" || fail "the Description has no long text"
 expected="-rwxr-xr-x /usr/bin/bexil
 -rw-r--r-- /usr/share/bash-completion/completions/bexil
 -rw-r--r-- /usr/share/fish/vendor_completions.d/bexil.fish
--rw-r--r-- /usr/share/zsh/vendor-completions/_bexil"
+-rw-r--r-- /usr/share/zsh/vendor-completions/_bexil
+-rw-r--r-- /usr/share/doc/bexil/changelog.gz
+-rw-r--r-- /usr/share/doc/bexil/copyright"
 [ -n "${INSTALL_MANDIR:-}" ] && expected+=$'\n'"-rw-r--r-- /usr/$INSTALL_MANDIR/man1/bexil.1.gz"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $1, $6 }')
 expect_same_lines "files of the package" "$(sort <<<"$expected")" "$(sort <<<"$files")"

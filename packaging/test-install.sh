@@ -8,7 +8,7 @@
 #
 # The install directories, relative to the prefix, come from the build's
 # configuration: INSTALL_BINDIR, INSTALL_DATADIR, INSTALL_MANDIR (empty
-# when the manual page is not built) and INSTALL_ZSHDIR. The staged prefix,
+# when the manual page is not built), INSTALL_ZSHDIR and INSTALL_DOCDIR. The staged prefix,
 # STAGE_DIR/root/opt/bexil, is what the other packaging checks then use.
 set -euo pipefail
 . "$(dirname "$0")/testlib.sh"
@@ -17,7 +17,7 @@ build=${1:?usage: test-install.sh BUILD_DIR STAGE_DIR}
 stage=${2:?usage: test-install.sh BUILD_DIR STAGE_DIR}
 prefix=/opt/bexil
 root=$stage/root
-: "${INSTALL_BINDIR:?}" "${INSTALL_DATADIR:?}" "${INSTALL_MANDIR?}" "${INSTALL_ZSHDIR:?}"
+: "${INSTALL_BINDIR:?}" "${INSTALL_DATADIR:?}" "${INSTALL_MANDIR?}" "${INSTALL_ZSHDIR:?}" "${INSTALL_DOCDIR:?}"
 
 rm -rf "$stage"
 mkdir -p "$stage/home"
@@ -28,7 +28,9 @@ DESTDIR=$root cmake --install "$build" --prefix "$prefix" >"$stage/install.log" 
 expected="755 $prefix/$INSTALL_BINDIR/bexil
 644 $prefix/$INSTALL_DATADIR/bash-completion/completions/bexil
 644 $prefix/$INSTALL_DATADIR/fish/vendor_completions.d/bexil.fish
-644 $prefix/$INSTALL_ZSHDIR/_bexil"
+644 $prefix/$INSTALL_ZSHDIR/_bexil
+644 $prefix/$INSTALL_DOCDIR/changelog.gz
+644 $prefix/$INSTALL_DOCDIR/copyright"
 [ -n "$INSTALL_MANDIR" ] && expected+=$'\n'"644 $prefix/$INSTALL_MANDIR/man1/bexil.1.gz"
 actual=$(cd "$root" && find . \( -type f -o -type l \) -printf '%m /%P\n')
 expect_same_lines "installed files" "$(sort <<<"$expected")" "$(sort <<<"$actual")"

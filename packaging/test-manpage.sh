@@ -32,4 +32,21 @@ expect_contains "words of the page" "$words" add list complete remove help compl
   --title -t --description -d --id -i --help -h --no-descriptions \
   HOME TZ BEXIL_COMPLETION_DESCRIPTIONS BEXIL_ACTIVE_HELP BASH_COMP_DEBUG_FILE \
   CMDLINE_COMPLETION_DESCRIPTIONS CMDLINE_ACTIVE_HELP
-echo "bexil(1): found by man, renders without warnings"
+# The messages of the program that the page quotes come out whole, never
+# broken across lines or hyphenated, at any width; and nothing else is
+# hyphenated either (.nh right after .TH, where the man macros would turn
+# hyphenation back on).
+messages=("Todo added successfully!" "No pending todos!" "No completed todos!"
+          "marked as completed!" "removed successfully!" "No todo found with ID"
+          '$HOME is not defined' ": not a directory" "database is locked"
+          "file is not a database" "attempt to write a readonly database"
+          "unable to open database file" "database or disk is full")
+for width in 50 80 132; do
+  MANWIDTH=$width man -l "$page" 2>/dev/null | sed 's/^ *//' >"$work/page-$width"
+  for message in "${messages[@]}"; do
+    grep -qF -- "$message" "$work/page-$width" ||
+      fail "at $width columns the page breaks or lacks the message '$message'"
+  done
+done
+gzip -dc "$page" | grep -A1 '^\.TH ' | grep -qx '\.nh' || fail "no .nh after .TH: the page is hyphenated"
+echo "bexil(1): found by man, renders without warnings, quotes every message whole"
