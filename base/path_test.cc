@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+namespace base {
 namespace {
 
 TEST(CleanPathTest, IsLexical) {
@@ -105,3 +106,4 @@ TEST(MakeDirectoriesTest, RelativePaths) {
 }
 
 }  // namespace
+}  // namespace base

@@ -2,6 +2,7 @@
 
 #include "base/unicode.h"
 
+namespace base {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -105,3 +106,5 @@ std::string quoteWordList(const std::vector<std::string>& words) {
   out += ']';
   return out;
 }
+
+}  // namespace base

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+namespace base {
 namespace {
 
 struct TextCase {
@@ -92,3 +93,4 @@ TEST(QuoteWordListTest, BackquotesWordsThatAllowIt) {
 }
 
 }  // namespace
+}  // namespace base

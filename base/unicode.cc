@@ -6,6 +6,7 @@
 
 #include "base/ascii.h"
 
+namespace base {
 namespace {
 
 // A run lo..hi (inclusive) of printable code points at or below U+FFFF; kept
@@ -163,3 +164,5 @@ std::string toLower(std::string_view s) {
   }
   return out;
 }
+
+}  // namespace base

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+namespace base {
 namespace {
 
 // "U+00E9" style, for failure messages.
@@ -143,3 +144,4 @@ TEST(ToLowerTest, LowersTextAndKeepsInvalidBytes) {
 }
 
 }  // namespace
+}  // namespace base

@@ -85,10 +85,10 @@ const Shell* findShell(std::string_view name) {
   return nullptr;
 }
 
-Status printScript(Command& shell, const std::vector<std::string>&) {
+base::Status printScript(Command& shell, const std::vector<std::string>&) {
   const bool descriptions = !*shell.flags.find("no-descriptions")->boolValue;
   // Built whole, then written at once, so a shell never sources half a script.
-  return writeOut(completionScript(shell.name(), programOf(shell), descriptions));
+  return base::writeOut(completionScript(shell.name(), programOf(shell), descriptions));
 }
 
 Completions completeNothing(Command&, const std::vector<std::string>&, std::string_view) {

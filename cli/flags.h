@@ -67,7 +67,7 @@ class FlagSet {
   // set as they are met; the first error ends the parse and is returned
   // with its exact message. The positional list is emptied first; values and
   // marks of an earlier parse are kept.
-  Status parse(const std::vector<std::string>& args);
+  base::Status parse(const std::vector<std::string>& args);
 
   // The positional arguments of the last parse, in order.
   const std::vector<std::string>& args() const { return args_; }
@@ -82,9 +82,9 @@ class FlagSet {
 
  private:
   Flag& add(Flag flag);
-  Status parseLong(const std::vector<std::string>& args, size_t* i);
-  Status parseShortGroup(const std::vector<std::string>& args, size_t* i);
-  Status store(Flag& flag, std::string_view value);
+  base::Status parseLong(const std::vector<std::string>& args, size_t* i);
+  base::Status parseShortGroup(const std::vector<std::string>& args, size_t* i);
+  base::Status store(Flag& flag, std::string_view value);
 
   std::deque<Flag> flags_;
   std::vector<std::string> args_;

@@ -14,7 +14,7 @@ namespace cli {
 struct Resolution {
   Command* command = nullptr;      // the command reached
   std::vector<std::string> args;   // the arguments left for it
-  Status error;                    // the root rule's failure, if any
+  base::Status error;              // the root rule's failure, if any
 };
 
 // The positional words of `args` as `command` sees them before its flags are

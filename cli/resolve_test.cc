@@ -21,7 +21,7 @@ TEST(EditDistanceTest, CountsInsertionsDeletionsAndSubstitutions) {
 struct Tree {
   std::string title;
   Command root, add, list, complete, help, hidden, completion, bash;
-  static Status noop(Command&, const std::vector<std::string>&) { return Status::OK(); }
+  static base::Status noop(Command&, const std::vector<std::string>&) { return base::Status::OK(); }
   Tree() {
     root.use = "prog";
     for (auto [c, use] : {std::pair{&add, "add"}, {&list, "list"}, {&complete, "complete"},

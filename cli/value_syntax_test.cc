@@ -20,7 +20,7 @@ TEST(ParseIntegerTest, AcceptsEveryBaseSignAndSeparator) {
   };
   for (const auto& c : cases) {
     int64_t value = 42;
-    Status s = parseInteger(c.text, &value);
+    base::Status s = parseInteger(c.text, &value);
     EXPECT_TRUE(s.ok()) << c.text << ": " << s.text();
     EXPECT_EQ(value, c.value) << c.text;
   }
@@ -30,7 +30,7 @@ TEST(ParseIntegerTest, RejectsMalformedTextWithTheQuotedValue) {
   for (const char* text : {"", "-", "+", " 1", "1 ", "7.0", "0x", "0b", "08", "0b2", "1__0", "_1",
                            "1_", "0x_", "--1", "+-1", "abc", "1e3", "0x1g"}) {
     int64_t value = 42;
-    Status s = parseInteger(text, &value);
+    base::Status s = parseInteger(text, &value);
     EXPECT_EQ(s.text(), std::string("integer: parsing \"") + text + "\": invalid syntax");
     EXPECT_EQ(value, 42) << text;
   }

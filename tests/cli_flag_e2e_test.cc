@@ -13,12 +13,8 @@
 #include "tests/support/expected_texts.h"
 #include "tests/support/run.h"
 
+namespace tests {
 namespace {
-
-using testing_support::CliCase;
-using testing_support::RunResult;
-using testing_support::runBexilIn;
-using testing_support::TempDir;
 
 // An `add` command line and the to-do it must store.
 struct AddRow {
@@ -121,10 +117,10 @@ const std::vector<CliCase> kIdRows = {
 class AcceptedIds : public testing::TestWithParam<CliCase> {};
 
 TEST_P(AcceptedIds, ReachTheHandlerWithTheParsedValue) {
-  testing_support::expectRow(GetParam(), /*withoutDatabase=*/false);
+  expectRow(GetParam(), /*withoutDatabase=*/false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, AcceptedIds, testing::ValuesIn(kIdRows), testing_support::caseName);
+INSTANTIATE_TEST_SUITE_P(Cli, AcceptedIds, testing::ValuesIn(kIdRows), caseName);
 
 // Command lines that must run `list` as if only "list" had been typed.
 CliCase lists(const char* name, std::vector<std::string> args) {
@@ -146,10 +142,10 @@ const std::vector<CliCase> kListRows = {
 class ListDespiteFlags : public testing::TestWithParam<CliCase> {};
 
 TEST_P(ListDespiteFlags, RunsTheHandler) {
-  testing_support::expectRow(GetParam(), /*withoutDatabase=*/false);
+  expectRow(GetParam(), /*withoutDatabase=*/false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, ListDespiteFlags, testing::ValuesIn(kListRows),
-                         testing_support::caseName);
+INSTANTIATE_TEST_SUITE_P(Cli, ListDespiteFlags, testing::ValuesIn(kListRows), caseName);
 
 }  // namespace
+}  // namespace tests

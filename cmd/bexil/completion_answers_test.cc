@@ -15,6 +15,7 @@
 #include "cmd/bexil/startup.h"
 #include "tests/support/run.h"
 
+namespace cmd {
 namespace {
 
 struct Answer {
@@ -219,15 +220,15 @@ TEST(CompletionAnswersTest, InvocationsInARowPrintWhatSeparateProcessesPrint) {
       {{"complete", "-i", "x"}, {"remove", "-h"}, {"complete"}},
       {{"completion", "bash", "--no-descriptions", "--help"}, {"completion", "bash", "-h"}},
   };
-  testing_support::TempDir home;
-  testing_support::RunOptions options;
+  tests::TempDir home;
+  tests::RunOptions options;
   options.env = {"HOME=" + home.path()};
   for (const auto& sequence : sequences) {
     for (const Args& args : sequence) {
       SCOPED_TRACE(testing::PrintToString(args));
       CommandTree tree;
       buildCommandTree(tree);
-      Status s;
+      base::Status s;
       const Answer a = captured([&] {
         s = cli::executeRoot(tree.rootCmd, args);
         return s.ok();
@@ -235,7 +236,7 @@ TEST(CompletionAnswersTest, InvocationsInARowPrintWhatSeparateProcessesPrint) {
       const std::string& out = a.out;
       // main repeats a failure's text after the layer's report.
       const std::string err = a.err + (s.ok() ? "" : s.text() + "\n");
-      const testing_support::RunResult process = testing_support::runBexil(args, options);
+      const tests::RunResult process = tests::runBexil(args, options);
       EXPECT_EQ(out, process.out);
       EXPECT_EQ(err, process.err);
       EXPECT_EQ(s.ok() ? 0 : 1, process.status);
@@ -254,3 +255,4 @@ TEST(CompletionAnswersTest, RequestWithoutWordsIsAnError) {
 }
 
 }  // namespace
+}  // namespace cmd

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
-namespace power_cut {
+namespace tests {
 
 namespace {
 
@@ -257,4 +257,4 @@ Replay replay(const Disk& before, const std::vector<FileOp>& ops, std::string_vi
   return result;
 }
 
-}  // namespace power_cut
+}  // namespace tests

@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
+namespace tests {
 namespace {
 
-using power_cut::Disk;
-using power_cut::FileOp;
 using Kind = FileOp::Kind;
 using namespace std::string_literals;
 
 // Pages of four bytes keep the cases short.
-constexpr power_cut::ReplayLimits kSmallPages{.pageSize = 4};
+constexpr ReplayLimits kSmallPages{.pageSize = 4};
 
 FileOp create(std::string name) { return {Kind::kCreate, "/d/" + name, 0, ""}; }
 FileOp write(std::string name, int64_t offset, std::string bytes) {
@@ -28,16 +27,16 @@ FileOp printed() { return {Kind::kPrint, "", 1, "done\n"}; }
 
 // Replays `ops` and collects the states.
 struct Collected {
-  power_cut::Replay replay;
+  Replay replay;
   std::set<Disk> disks;
   std::set<std::pair<Disk, bool>> marked;  // with afterSuccess
 };
 Collected collect(const Disk& before, const std::vector<FileOp>& ops,
-                  const power_cut::ReplayLimits& limits = kSmallPages) {
+                  const ReplayLimits& limits = kSmallPages) {
   Collected c;
-  c.replay = power_cut::replay(
+  c.replay = replay(
       before, ops, "/d",
-      [&](const power_cut::CrashState& state) {
+      [&](const CrashState& state) {
         c.disks.insert(state.disk);
         c.marked.emplace(state.disk, state.afterSuccess);
       },
@@ -117,7 +116,7 @@ TEST(PowerCutStates, StatesAfterTheSuccessLineAreMarked) {
 TEST(PowerCutStates, ManyOutcomesAreSampledWithTheExtremes) {
   // Sixteen unsynced pages have 2^16 outcomes at the last cut.
   const std::string page16(64, 'B');
-  power_cut::ReplayLimits limits = kSmallPages;
+  ReplayLimits limits = kSmallPages;
   limits.enumerateUpTo = 1000;
   limits.samples = 50;
   const Collected got = collect({{"f", std::string(64, 'A')}}, {write("f", 0, page16)}, limits);
@@ -148,3 +147,4 @@ TEST(PowerCutStates, LogsTheModelDoesNotCoverAreRefused) {
 }
 
 }  // namespace
+}  // namespace tests

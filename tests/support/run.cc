@@ -18,7 +18,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace testing_support {
+namespace tests {
 
 namespace {
 
@@ -355,4 +355,4 @@ std::string maskTimes(const std::string& text) {
 
 std::string bexilBinary() { return BEXIL_BINARY; }
 
-}  // namespace testing_support
+}  // namespace tests

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace tests {
 namespace {
 
 RunResult runTool(const std::string& tool, const std::vector<std::string>& args,
@@ -95,4 +95,4 @@ TEST(MaskTimes, ReplacesOnlyTimesThatStartALine) {
 }
 
 }  // namespace
-}  // namespace testing_support
+}  // namespace tests
