@@ -249,7 +249,8 @@ Completions completeRequest(Command& root, const std::vector<std::string>& words
     return {};
   }
   // The help flag given in any form, "--help=false" too, ends completion.
-  if (command.flags.find("help")->given) return {.candidates = {}, .directive = kDirectiveNoFileComp};
+  if (command.flags.find("help")->given)
+    return {.candidates = {}, .directive = kDirectiveNoFileComp};
   // No flag of this layer offers values of its own.
   if (word.valueOf != nullptr) return {};
   return buildCandidates(command, word.text, flagsMayFollow);

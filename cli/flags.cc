@@ -26,22 +26,31 @@ Flag& FlagSet::add(Flag flag) {
 Flag& FlagSet::addString(std::string name, char shorthand, std::string* storage,
                          std::string defaultValue, std::string usage) {
   *storage = defaultValue;
-  return add({.name = std::move(name), .shorthand = shorthand, .usage = std::move(usage),
-              .kind = FlagKind::kString, .stringValue = storage,
+  return add({.name = std::move(name),
+              .shorthand = shorthand,
+              .usage = std::move(usage),
+              .kind = FlagKind::kString,
+              .stringValue = storage,
               .defaultText = std::move(defaultValue)});
 }
 
 Flag& FlagSet::addInt(std::string name, char shorthand, int64_t* storage, int64_t defaultValue,
                       std::string usage) {
   *storage = defaultValue;
-  return add({.name = std::move(name), .shorthand = shorthand, .usage = std::move(usage),
-              .kind = FlagKind::kInt, .intValue = storage,
+  return add({.name = std::move(name),
+              .shorthand = shorthand,
+              .usage = std::move(usage),
+              .kind = FlagKind::kInt,
+              .intValue = storage,
               .defaultText = std::to_string(defaultValue)});
 }
 
 Flag& FlagSet::addOwnBool(std::string name, char shorthand, std::string usage) {
-  Flag& flag = add({.name = std::move(name), .shorthand = shorthand, .usage = std::move(usage),
-                    .kind = FlagKind::kBool, .defaultText = "false"});
+  Flag& flag = add({.name = std::move(name),
+                    .shorthand = shorthand,
+                    .usage = std::move(usage),
+                    .kind = FlagKind::kBool,
+                    .defaultText = "false"});
   flag.boolValue = &flag.ownValue;
   return flag;
 }

@@ -71,7 +71,8 @@ std::string usageText(const Command& command) {
     text += base::trimTrailingAsciiSpace(command.flags.usageBlock());
   }
   if (listChildren)
-    text += "\n\nUse \"" + command.path() + " [command] --help\" for more information about a command.";
+    text +=
+        "\n\nUse \"" + command.path() + " [command] --help\" for more information about a command.";
   text += "\n";
   return text;
 }

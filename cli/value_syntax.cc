@@ -70,8 +70,10 @@ base::Status parseInteger(std::string_view text, int64_t* value) {
     const int d = digitValue(c);
     if (d >= static_cast<int>(base)) return invalid();
     const auto digit = static_cast<uint64_t>(d);
-    if (magnitude > (limit - digit) / base) outOfRange = true;
-    else magnitude = magnitude * base + digit;
+    if (magnitude > (limit - digit) / base)
+      outOfRange = true;
+    else
+      magnitude = magnitude * base + digit;
     lastWasDigit = true;
     afterPrefix = false;
     sawDigit = true;

@@ -50,8 +50,8 @@ void appendTodo(std::string& out, const store::Todo& todo) {
 // returns whether any row was printed. A row that can't be read, or a read
 // that fails midway, ends the process after what was printed so far.
 template <typename Filter>
-bool printRows(store::Store& db, std::string_view query, store::Rows& rows,
-               ListingOutput& out, std::string_view heading, Filter wanted) {
+bool printRows(store::Store& db, std::string_view query, store::Rows& rows, ListingOutput& out,
+               std::string_view heading, Filter wanted) {
   if (base::Status s = db.query(query, &rows); !s.ok()) out.fail(s);
   out.add(heading);
   // The first step takes the read lock and may wait for another process.
@@ -79,8 +79,8 @@ void actOnTodo(std::string_view statement, const char* done, const char* doneEnd
   store::Changes changes;
   if (base::Status s = db.execute(statement, {id}, &changes); !s.ok()) base::fatal(s.text());
   const std::string number = std::to_string(id);
-  const std::string line = changes.changedRows != 0 ? done + number + doneEnd
-                                                    : "No todo found with ID " + number + "\n";
+  const std::string line =
+      changes.changedRows != 0 ? done + number + doneEnd : "No todo found with ID " + number + "\n";
   if (base::Status s = base::writeOut(line); !s.ok()) base::fatal(s.text());
   db.close();
 }
@@ -103,8 +103,8 @@ void handleList(cli::Command&, const std::vector<std::string>&) {
                  [](const store::Todo& t) { return !t.Completed; }))
     out.add("No pending todos!\n\n");
   store::Rows completed;
-  if (!printRows(db, store::kCompletedQuery, completed, out,
-                 "Completed Todos:\n---------------\n", [](const store::Todo&) { return true; }))
+  if (!printRows(db, store::kCompletedQuery, completed, out, "Completed Todos:\n---------------\n",
+                 [](const store::Todo&) { return true; }))
     out.add("No completed todos!\n");
   out.flush();
   completed.close();

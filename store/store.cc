@@ -113,8 +113,8 @@ base::Status Store::execute(std::string_view sql, std::initializer_list<Arg> arg
                             Changes* changes) {
   if (base::Status s = connect(); !s.ok()) return s;
   sqlite3_stmt* prepared = nullptr;
-  if (sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &prepared,
-                         nullptr) != SQLITE_OK)
+  if (sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &prepared, nullptr) !=
+      SQLITE_OK)
     return base::Status::Error(sqliteErrorText(db_.get()));
   StatementPtr stmt(prepared);
   if (base::Status s = bindArgs(db_.get(), stmt.get(), args); !s.ok()) return s;
@@ -143,8 +143,8 @@ base::Status Store::execute(std::string_view sql, std::initializer_list<Arg> arg
 base::Status Store::query(std::string_view sql, Rows* rows) {
   if (base::Status s = connect(); !s.ok()) return s;
   sqlite3_stmt* prepared = nullptr;
-  if (sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &prepared,
-                         nullptr) != SQLITE_OK)
+  if (sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &prepared, nullptr) !=
+      SQLITE_OK)
     return base::Status::Error(sqliteErrorText(db_.get()));
   *rows = Rows(StatementPtr(prepared));
   return base::Status::OK();

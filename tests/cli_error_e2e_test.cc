@@ -76,10 +76,12 @@ const std::vector<CliCase> kResolutionRows = {
     unknown("DeleteSuggestsNothing", "delete"),
     unknown("HelpIsNeverSuggested", "hepl"),
     unknown("SingleLetterSuggestsNothing", "x"),
-    {"HelpFlagTakesFirstWordAsValue", {"-h", "foo", "bar"}, "",
-     resolutionError(unknownCommand("bar")), 1},
-    {"UnknownWordBeforeHelpFlag", {"foo", "--help"}, "", resolutionError(unknownCommand("foo")),
+    {"HelpFlagTakesFirstWordAsValue",
+     {"-h", "foo", "bar"},
+     "",
+     resolutionError(unknownCommand("bar")),
      1},
+    {"UnknownWordBeforeHelpFlag", {"foo", "--help"}, "", resolutionError(unknownCommand("foo")), 1},
 };
 
 const std::vector<CliCase> kRunSequenceRows = {
@@ -112,8 +114,8 @@ const std::vector<CliCase> kRunSequenceRows = {
             kAddUsage),
     refused("UnknownShorthandAfterHelp", {"add", "-hx"}, "unknown shorthand flag: 'x' in -x",
             kAddUsage),
-    refused("ShortHelpWithEmptyValue", {"add", "-h="}, "unknown shorthand flag: '=' in -=",
-            kAddUsage),
+    refused("ShortHelpWithEmptyValue", {"add", "-h="},
+            "unknown shorthand flag: '=' in -=", kAddUsage),
     refused("NonAsciiShorthandShowsFirstByte", {"add", "-é"}, "unknown shorthand flag: 'Ã' in -é",
             kAddUsage),
     refused("ControlShorthandIsEscaped", {"add", "-\t"}, "unknown shorthand flag: '\\t' in -\t",
@@ -221,7 +223,8 @@ TEST(CompletionDebugFile, IsCreatedAppendedAndItsFailedWriteReported) {
     const RunResult result = request(log);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, ":0\n");
-    EXPECT_EQ(result.err, unknownFoo + "Completion ended with directive: ShellCompDirectiveDefault\n");
+    EXPECT_EQ(result.err,
+              unknownFoo + "Completion ended with directive: ShellCompDirectiveDefault\n");
   }
   struct stat st {};
   ASSERT_EQ(::stat(log.c_str(), &st), 0);

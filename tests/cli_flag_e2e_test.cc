@@ -29,7 +29,9 @@ void PrintTo(const AddRow& row, std::ostream* os) {
 }
 
 const std::vector<AddRow> kAddRows = {
-    {"LongFlagsWithSeparateValues", {"add", "--title", "Milk", "--description", "Shop"}, "Milk",
+    {"LongFlagsWithSeparateValues",
+     {"add", "--title", "Milk", "--description", "Shop"},
+     "Milk",
      "Shop"},
     {"LongAttachedAndShortSeparate", {"add", "--title=Milk", "-d", "Shop"}, "Milk", "Shop"},
     {"ShortJoinedAndShortAttached", {"add", "-tMilk", "-d=Shop"}, "Milk", "Shop"},
@@ -141,9 +143,7 @@ const std::vector<CliCase> kListRows = {
 
 class ListDespiteFlags : public testing::TestWithParam<CliCase> {};
 
-TEST_P(ListDespiteFlags, RunsTheHandler) {
-  expectRow(GetParam(), /*withoutDatabase=*/false);
-}
+TEST_P(ListDespiteFlags, RunsTheHandler) { expectRow(GetParam(), /*withoutDatabase=*/false); }
 
 INSTANTIATE_TEST_SUITE_P(Cli, ListDespiteFlags, testing::ValuesIn(kListRows), caseName);
 

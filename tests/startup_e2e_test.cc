@@ -79,8 +79,7 @@ const std::vector<std::vector<std::string>> kAnyCommandLine = {
 
 TEST(Home, UnsetOrEmptyIsFatalForEveryCommandLine) {
   TempDir cwd;
-  for (const std::vector<std::string>& env :
-       std::vector<std::vector<std::string>>{{}, {"HOME="}}) {
+  for (const std::vector<std::string>& env : std::vector<std::vector<std::string>>{{}, {"HOME="}}) {
     for (const std::vector<std::string>& args : kAnyCommandLine) {
       SCOPED_TRACE(testing::PrintToString(env) + " bexil " + testing::PrintToString(args));
       const RunResult result = runWith(env, args, cwd.path());
@@ -205,8 +204,7 @@ TEST(DataDirectory, HomePathIsCleanedLexically) {
   const std::string home = base.path() + "/home";
   ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
   const std::vector<std::string> spellings = {
-      home + "/",        home + "//",           "/" + home,         home + "/./",
-      home + "/missing/..", "/../.." + home,
+      home + "/", home + "//", "/" + home, home + "/./", home + "/missing/..", "/../.." + home,
   };
   writeFile(home + "/.bexil", "");
   for (const std::string& spelling : spellings) {

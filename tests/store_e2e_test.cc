@@ -78,8 +78,9 @@ TEST_F(StoreHome, DirectoryInPlaceOfTheFile) {
 }
 
 TEST_F(StoreHome, TableMadeByAnotherProgramWithOtherColumns) {
-  runSql(db_, "CREATE TABLE todos (id INTEGER PRIMARY KEY, title TEXT, description TEXT);"
-              "INSERT INTO todos VALUES (1, 'a', 'b');");
+  runSql(db_,
+         "CREATE TABLE todos (id INTEGER PRIMARY KEY, title TEXT, description TEXT);"
+         "INSERT INTO todos VALUES (1, 'a', 'b');");
   expectFatal({"list"}, "no such column: completed");
   expectFatal({"complete", "-i", "1"}, "no such column: completed");
   // Statements that name only existing columns still work.

@@ -202,8 +202,8 @@ TEST(UnwritableOutput, EndsEveryCommandWithTheWriteError) {
       RunOptions options;
       options.env = {"HOME=" + home.path()};
       options.binary = "/bin/sh";
-      std::vector<std::string> args = {"-c", std::string("exec \"$0\" \"$@\" ") + stream.redirection,
-                                       bexilBinary()};
+      std::vector<std::string> args = {
+          "-c", std::string("exec \"$0\" \"$@\" ") + stream.redirection, bexilBinary()};
       args.insert(args.end(), command.begin(), command.end());
       const RunResult result = runBexil(args, options);
       EXPECT_EQ(result.status, 1) << command.front() << " " << stream.redirection;

@@ -48,11 +48,11 @@ void buildCommandTree(CommandTree& t) {
     t.rootCmd.addChild(c);
 
   t.addCmd.flags.addString("title", 't', &commands::title, "", "Title of the todo").required = true;
-  t.addCmd.flags.addString("description", 'd', &commands::description, "",
-                           "Description of the todo")
+  t.addCmd.flags
+      .addString("description", 'd', &commands::description, "", "Description of the todo")
       .required = true;
-  t.completeCmd.flags.addInt("id", 'i', &commands::id, 0, "ID of the todo to complete")
-      .required = true;
+  t.completeCmd.flags.addInt("id", 'i', &commands::id, 0, "ID of the todo to complete").required =
+      true;
   t.removeCmd.flags.addInt("id", 'i', &commands::id, 0, "ID of the todo to remove").required = true;
 
   cli::addBuiltInCommands(t.rootCmd, t.builtIns);

@@ -131,7 +131,8 @@ std::vector<std::string> killRecoveryAt(const Leftover& leftover, const Recovery
   if (result.status != kKilled || !result.err.empty() || !recovery.success.starts_with(result.out))
     problems.push_back("the killed recovery ended with " + describe(result));
   const State* found = expectSettlesToEither(home, *leftover.settled, recovery.after, problems);
-  if (found != nullptr && result.out == recovery.success && found->listing != recovery.after.listing)
+  if (found != nullptr && result.out == recovery.success &&
+      found->listing != recovery.after.listing)
     problems.push_back("the recovering command reported its change, which was then lost");
   return problems;
 }
@@ -163,7 +164,8 @@ TEST_P(KillAtEveryCall, NextCommandsFindTheStateBeforeOrAfter) {
   for (size_t i = 0; i < leftovers.size(); ++i) {
     const Leftover& leftover = leftovers[i];
     if (!leftover.journal.empty())
-      kinds.emplace(std::make_tuple(leftover.db, leftover.journal.size(), leftover.journal.substr(0, 8)), i);
+      kinds.emplace(
+          std::make_tuple(leftover.db, leftover.journal.size(), leftover.journal.substr(0, 8)), i);
   }
   size_t rollbacks = 0;
   std::map<std::string, size_t> recoveryKills;  // by the recovering command
@@ -173,8 +175,8 @@ TEST_P(KillAtEveryCall, NextCommandsFindTheStateBeforeOrAfter) {
     // journal back, where an add also writes for its own sake.
     for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, kLaterAdd}) {
       const bool isList = args != kLaterAdd;
-      Recovery recovery{args, isList ? leftovers[i].settled->listing : "Todo added successfully!\n",
-                        {}, {}};
+      Recovery recovery{
+          args, isList ? leftovers[i].settled->listing : "Todo added successfully!\n", {}, {}};
       if (!learnRecovery(leftovers[i], recovery)) break;
       if (isList) ++rollbacks;
       recoveryKills[args.front()] += recovery.calls.size();
@@ -187,17 +189,15 @@ TEST_P(KillAtEveryCall, NextCommandsFindTheStateBeforeOrAfter) {
           });
     }
   }
-  std::printf("%s: killed at each of its %zu calls; %zu kinds of hot journal, whose rollback "
-              "was killed at %zu calls of a list and %zu of an add\n",
-              command.label.c_str(), calls.size(), rollbacks, recoveryKills["list"],
-              recoveryKills["add"]);
+  std::printf(
+      "%s: killed at each of its %zu calls; %zu kinds of hot journal, whose rollback "
+      "was killed at %zu calls of a list and %zu of an add\n",
+      command.label.c_str(), calls.size(), rollbacks, recoveryKills["list"], recoveryKills["add"]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, KillAtEveryCall,
                          testing::Values("add", "complete", "remove", "first_add"),
-                         [](const testing::TestParamInfo<std::string>& row) {
-                           return row.param;
-                         });
+                         [](const testing::TestParamInfo<std::string>& row) { return row.param; });
 
 }  // namespace
 }  // namespace tests

@@ -50,8 +50,8 @@ std::string quoted(const std::string& text) {
 bool sameRows(const std::vector<StoredTodo>& a, const std::vector<StoredTodo>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](const StoredTodo& x, const StoredTodo& y) {
-                      return x.id == y.id && x.title == y.title &&
-                             x.description == y.description && x.completed == y.completed;
+                      return x.id == y.id && x.title == y.title && x.description == y.description &&
+                             x.completed == y.completed;
                     });
 }
 
@@ -203,7 +203,7 @@ void expectSettlesTo(const Home& home, const State& expected, std::vector<std::s
 const State* expectSettlesToEither(const Home& home, const State& before, const State& after,
                                    std::vector<std::string>& problems) {
   const std::string listing = followUp(home, problems);
-  const State* found = listing == before.listing ? &before
+  const State* found = listing == before.listing  ? &before
                        : listing == after.listing ? &after
                                                   : nullptr;
   if (found == nullptr) {

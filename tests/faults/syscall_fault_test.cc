@@ -61,7 +61,8 @@ struct Point {
 };
 
 bool removesTheJournal(const Call& call) {
-  return call.name.starts_with("unlink") && call.text.find("~/.bexil/todos.db-journal") != std::string::npos;
+  return call.name.starts_with("unlink") &&
+         call.text.find("~/.bexil/todos.db-journal") != std::string::npos;
 }
 
 bool syncsTheDirectory(const Call& call) {
@@ -95,8 +96,8 @@ std::vector<std::string> runPoint(const Command& command, const Point& point, En
       problems.push_back("failed without exactly one fatal line: " + describe(result));
     ending.fatalText = maskTimes(result.err);
     // A listing may have printed part of itself; a change, nothing at all.
-    const bool fitting = command.writes ? result.out.empty()
-                                        : command.success.starts_with(result.out);
+    const bool fitting =
+        command.writes ? result.out.empty() : command.success.starts_with(result.out);
     if (!fitting) problems.push_back("printed what it should not: " + describe(result));
     if (!point.afterTheJournal) expected = &command.before;
   } else {
@@ -206,9 +207,7 @@ TEST(AfterTheCommit, AFailureToReleaseTheLockReportsTheStoredChange) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, FailureAtEveryCall,
                          testing::Values("add", "complete", "remove", "list", "first_add"),
-                         [](const testing::TestParamInfo<std::string>& row) {
-                           return row.param;
-                         });
+                         [](const testing::TestParamInfo<std::string>& row) { return row.param; });
 
 }  // namespace
 }  // namespace tests

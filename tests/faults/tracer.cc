@@ -78,7 +78,8 @@ std::vector<Call> parseTrace(const std::string& path, const std::string& home, b
     if (open == std::string::npos || open == at) continue;
     std::string name = line.substr(at, open - at);
     bool identifier = true;
-    for (char c : name) identifier = identifier && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    for (char c : name)
+      identifier = identifier && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
     if (!identifier) continue;
     int occurrence = 1;
     for (const Call& earlier : calls) occurrence += earlier.name == name ? 1 : 0;

@@ -49,11 +49,11 @@ struct ReplayLimits {
 
 // What the replay of one log gives.
 struct Replay {
-  Disk finalDisk;           // everything done: what the command left
-  size_t cuts = 0;          // cut points: none done, one done, ..., all done
-  size_t sampledCuts = 0;   // cut points with too many outcomes to try all
-  size_t states = 0;        // the states handed on
-  std::string error;        // a log the model does not cover: why
+  Disk finalDisk;          // everything done: what the command left
+  size_t cuts = 0;         // cut points: none done, one done, ..., all done
+  size_t sampledCuts = 0;  // cut points with too many outcomes to try all
+  size_t states = 0;       // the states handed on
+  std::string error;       // a log the model does not cover: why
 };
 
 // Replays `ops`, which change files in the directory `dir` that held

@@ -19,7 +19,9 @@ FileOp create(std::string name) { return {Kind::kCreate, "/d/" + name, 0, ""}; }
 FileOp write(std::string name, int64_t offset, std::string bytes) {
   return {Kind::kWrite, "/d/" + name, offset, std::move(bytes)};
 }
-FileOp truncate(std::string name, int64_t size) { return {Kind::kTruncate, "/d/" + name, size, ""}; }
+FileOp truncate(std::string name, int64_t size) {
+  return {Kind::kTruncate, "/d/" + name, size, ""};
+}
 FileOp sync(std::string name) { return {Kind::kSync, "/d/" + name, 0, ""}; }
 FileOp unlink(std::string name) { return {Kind::kDelete, "/d/" + name, 0, ""}; }
 FileOp dirSync() { return {Kind::kDirSync, "/d", 0, ""}; }
@@ -96,9 +98,9 @@ TEST(PowerCutStates, EveryStateACutCanLeave) {
 }
 
 TEST(PowerCutStates, StatesAfterTheSuccessLineAreMarked) {
-  const Collected got = collect({{"f", "AAAA"}, {"j", "JJJJ"}},
-                                {write("f", 0, "BBBB"), sync("f"), printed(), unlink("j"),
-                                 dirSync()});
+  const Collected got =
+      collect({{"f", "AAAA"}, {"j", "JJJJ"}},
+              {write("f", 0, "BBBB"), sync("f"), printed(), unlink("j"), dirSync()});
   ASSERT_EQ(got.replay.error, "");
   // The unsynced write is undone only by cuts before the line; after it the
   // unlink may or may not have landed. A state that cuts on both sides of
@@ -142,8 +144,7 @@ TEST(PowerCutStates, LogsTheModelDoesNotCoverAreRefused) {
       {{create("f")}, "a create of an existing file: f"},
       {{unlink("f"), create("f")}, "more than one unsynced create or unlink of f"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(collect({{"f", "AAAA"}}, c.ops).replay.error, c.error);
+  for (const auto& c : cases) EXPECT_EQ(collect({{"f", "AAAA"}}, c.ops).replay.error, c.error);
 }
 
 }  // namespace

@@ -148,8 +148,8 @@ class PowerCut : public testing::Test {
     checked.rows = rowsOf(dataDir() + "/todos.db");
     checked.sound = list.status == 0 && list.err.empty() && integrity == "ok";
     if (!checked.sound)
-      checked.why = "list: " + std::to_string(list.status) + " " + list.err + "integrity: " +
-                    integrity;
+      checked.why =
+          "list: " + std::to_string(list.status) + " " + list.err + "integrity: " + integrity;
     return checked;
   }
 
@@ -176,32 +176,43 @@ class PowerCut : public testing::Test {
       if (onlyAfterSuccess && !state.afterSuccess) return;
       const Checked checked = check(state.disk);
       Verdict verdict = Verdict::kFine;
-      if (!checked.sound) verdict = Verdict::kCorrupt;
-      else if (checked.rows == before.rows && state.afterSuccess) verdict = Verdict::kLost;
-      else if (checked.rows != before.rows && checked.rows != made.rows) verdict = Verdict::kOther;
+      if (!checked.sound)
+        verdict = Verdict::kCorrupt;
+      else if (checked.rows == before.rows && state.afterSuccess)
+        verdict = Verdict::kLost;
+      else if (checked.rows != before.rows && checked.rows != made.rows)
+        verdict = Verdict::kOther;
       switch (verdict) {
-        case Verdict::kFine: ++counts.fine; break;
-        case Verdict::kCorrupt: ++counts.corrupt; break;
-        case Verdict::kOther: ++counts.other; break;
-        case Verdict::kLost: ++counts.lost; break;
+        case Verdict::kFine:
+          ++counts.fine;
+          break;
+        case Verdict::kCorrupt:
+          ++counts.corrupt;
+          break;
+        case Verdict::kOther:
+          ++counts.other;
+          break;
+        case Verdict::kLost:
+          ++counts.lost;
+          break;
       }
       if (verdict != Verdict::kFine && faultShown_.empty())
         faultShown_ = "first fault after " + std::to_string(state.cut) + " of " +
-                      std::to_string(ops.size()) + " operations: " +
-                      (verdict == Verdict::kCorrupt ? checked.why : checked.rows);
+                      std::to_string(ops.size()) +
+                      " operations: " + (verdict == Verdict::kCorrupt ? checked.why : checked.rows);
     };
-    const Replay replay =
-        tests::replay(fixture_, ops, fs::canonical(dataDir()).string(), judge);
+    const Replay replay = tests::replay(fixture_, ops, fs::canonical(dataDir()).string(), judge);
     EXPECT_EQ(replay.error, "");
     // The log holds every change: replayed whole, it makes what the
     // command made.
     EXPECT_TRUE(replay.finalDisk == after) << "the log misses a change of the files";
-    std::printf("%s with %s: %zu operations, %zu cuts (%zu sampled), %zu states%s: %zu corrupt, "
-                "%zu neither before nor after, %zu lost after success, %zu fine\n",
-                command.name.c_str(), synchronous.empty() ? "bexil's setting" : synchronous.c_str(),
-                ops.size(), replay.cuts, replay.sampledCuts, replay.states,
-                onlyAfterSuccess ? " (those after the success line checked)" : "", counts.corrupt,
-                counts.other, counts.lost, counts.fine);
+    std::printf(
+        "%s with %s: %zu operations, %zu cuts (%zu sampled), %zu states%s: %zu corrupt, "
+        "%zu neither before nor after, %zu lost after success, %zu fine\n",
+        command.name.c_str(), synchronous.empty() ? "bexil's setting" : synchronous.c_str(),
+        ops.size(), replay.cuts, replay.sampledCuts, replay.states,
+        onlyAfterSuccess ? " (those after the success line checked)" : "", counts.corrupt,
+        counts.other, counts.lost, counts.fine);
     return counts;
   }
 
