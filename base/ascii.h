@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace base {
+
 // ASCII character classes for texts whose other bytes must pass unchanged:
 // keywords, declared column types, the blanks around help texts and
 // completion candidates. Nothing here depends on the C library's locale.
@@ -35,5 +37,7 @@ constexpr std::string_view trimAsciiSpace(std::string_view text) {
   while (!text.empty() && isAsciiSpace(text.front())) text.remove_prefix(1);
   return trimTrailingAsciiSpace(text);
 }
+
+}  // namespace base
 
 #endif  // BEXIL_BASE_ASCII_H_

@@ -4,6 +4,7 @@
 
 #include <string>
 
+namespace base {
 namespace {
 
 TEST(AsciiTest, TrimsEveryBlankAndNothingElse) {
@@ -32,3 +33,4 @@ TEST(AsciiTest, LowersCapitalsOnly) {
 }
 
 }  // namespace
+}  // namespace base

@@ -6,6 +6,7 @@
 
 #include "base/ascii.h"
 
+namespace base {
 namespace {
 
 // The wording users see for the common errors, fixed here so that it does not
@@ -64,3 +65,5 @@ std::string systemErrorText(int err) {
   text[0] = toAsciiLower(text[0]);
   return text;
 }
+
+}  // namespace base

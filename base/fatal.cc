@@ -7,6 +7,8 @@
 
 #include "base/output.h"
 
+namespace base {
+
 std::string fatalLine(std::string_view text, const std::tm& when) {
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%04d/%02d/%02d %02d:%02d:%02d ", when.tm_year + 1900,
@@ -25,3 +27,5 @@ void fatal(std::string_view text) {
   writeErr(fatalLine(text, local));
   _exit(1);
 }
+
+}  // namespace base

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace base {
+
 // The fatal log line for `text` at local time `when`: "YYYY/MM/DD hh:mm:ss ",
 // the text unchanged, and a newline unless the text already ends with one.
 std::string fatalLine(std::string_view text, const std::tm& when);
@@ -14,5 +16,7 @@ std::string fatalLine(std::string_view text, const std::tm& when);
 // error in a single write. Nothing is closed or flushed on the way: open
 // databases are left to the operating system.
 [[noreturn]] void fatal(std::string_view text);
+
+}  // namespace base
 
 #endif  // BEXIL_BASE_FATAL_H_

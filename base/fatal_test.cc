@@ -4,6 +4,7 @@
 
 #include "base/errno_text.h"
 
+namespace base {
 namespace {
 
 TEST(FatalLineTest, StampsLocalTimeAndEndsWithOneNewline) {
@@ -33,3 +34,4 @@ TEST(SystemErrorTextTest, LowerCaseDescriptions) {
 }
 
 }  // namespace
+}  // namespace base

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace base {
 namespace {
 
 FileSystem::Kind kindOf(int rc, const struct stat& st) {
@@ -39,3 +40,5 @@ FileSystem& realFileSystem() {
   static RealFileSystem fs;
   return fs;
 }
+
+}  // namespace base

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace base {
+
 // The few file-system calls that start-up makes, behind an interface so that
 // tests can make each of them fail in any way the real system can.
 struct FileSystem {
@@ -26,5 +28,7 @@ struct FileSystem {
 
 // The operating system's file system.
 FileSystem& realFileSystem();
+
+}  // namespace base
 
 #endif  // BEXIL_BASE_FILE_SYSTEM_H_

@@ -7,6 +7,8 @@
 
 #include "base/errno_text.h"
 
+namespace base {
+
 Status writeAll(int fd, std::string_view text, std::string_view name) {
   while (!text.empty()) {
     const ssize_t n = ::write(fd, text.data(), text.size());
@@ -23,3 +25,5 @@ Status writeAll(int fd, std::string_view text, std::string_view name) {
 Status writeOut(std::string_view text) { return writeAll(STDOUT_FILENO, text, "/dev/stdout"); }
 
 void writeErr(std::string_view text) { (void)writeAll(STDERR_FILENO, text, "/dev/stderr"); }
+
+}  // namespace base

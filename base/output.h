@@ -5,6 +5,8 @@
 
 #include "base/status.h"
 
+namespace base {
+
 // Writes to the standard streams and to files. Every call hands its bytes to
 // the operating system before it returns, so nothing printed can be lost
 // when the process ends abruptly, and standard output never falls behind
@@ -23,5 +25,7 @@ Status writeOut(std::string_view text);
 // Writes all of `text` to standard error; failures are ignored, since there
 // is nowhere left to report them.
 void writeErr(std::string_view text);
+
+}  // namespace base
 
 #endif  // BEXIL_BASE_OUTPUT_H_

@@ -4,6 +4,8 @@
 
 #include "base/errno_text.h"
 
+namespace base {
+
 std::string cleanPath(std::string_view path) {
   const bool rooted = path.starts_with('/');
   std::vector<std::string_view> elems;
@@ -70,3 +72,5 @@ Status makeDirectories(FileSystem& fs, const std::string& path, unsigned mode) {
   if (fs.lstat(path) == FileSystem::Kind::kDirectory) return Status::OK();
   return Status::Error("mkdir " + path + ": " + systemErrorText(err));
 }
+
+}  // namespace base

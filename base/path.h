@@ -8,6 +8,8 @@
 #include "base/file_system.h"
 #include "base/status.h"
 
+namespace base {
+
 // The lexical form of `path`, worked out without looking at the file system:
 // runs of slashes become one, "." elements go, an element followed by ".."
 // goes with it, ".." right after the root goes, a trailing slash goes (but
@@ -26,5 +28,7 @@ std::string joinPath(std::initializer_list<std::string_view> parts);
 // synced into its parent, so that a change stored in it survives a power cut
 // that follows.
 Status makeDirectories(FileSystem& fs, const std::string& path, unsigned mode);
+
+}  // namespace base
 
 #endif  // BEXIL_BASE_PATH_H_

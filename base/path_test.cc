@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+namespace base {
 namespace {
 
 TEST(CleanPathTest, IsLexical) {
@@ -13,10 +14,21 @@ TEST(CleanPathTest, IsLexical) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"", "."},           {".", "."},         {"/", "/"},           {"//", "/"},
-      {"a//b", "a/b"},     {"a/./b", "a/b"},   {"a/b/", "a/b"},      {"a/b/..", "a"},
-      {"a/../..", ".."},   {"../a", "../a"},   {"/..", "/"},         {"/../a/../b", "/b"},
-      {"/Users/me/", "/Users/me"},             {"a/b/../../c", "c"}, {"./file:x?y", "file:x?y"},
+      {"", "."},
+      {".", "."},
+      {"/", "/"},
+      {"//", "/"},
+      {"a//b", "a/b"},
+      {"a/./b", "a/b"},
+      {"a/b/", "a/b"},
+      {"a/b/..", "a"},
+      {"a/../..", ".."},
+      {"../a", "../a"},
+      {"/..", "/"},
+      {"/../a/../b", "/b"},
+      {"/Users/me/", "/Users/me"},
+      {"a/b/../../c", "c"},
+      {"./file:x?y", "file:x?y"},
   };
   for (const auto& c : cases) EXPECT_EQ(cleanPath(c.in), c.out) << c.in;
 }
@@ -84,7 +96,8 @@ TEST(MakeDirectoriesTest, ToleratesAConcurrentCreator) {
 TEST(MakeDirectoriesTest, FailuresNameTheDirectoryThatFailed) {
   FakeFileSystem fs;
   fs.files.insert("/home/.bexil");
-  EXPECT_EQ(makeDirectories(fs, "/home/.bexil", 0755).text(), "mkdir /home/.bexil: not a directory");
+  EXPECT_EQ(makeDirectories(fs, "/home/.bexil", 0755).text(),
+            "mkdir /home/.bexil: not a directory");
   fs.files = {"/f"};
   EXPECT_EQ(makeDirectories(fs, "/f/x/.bexil", 0755).text(), "mkdir /f: not a directory");
   fs.mkdirErrors["/ro"] = EACCES;
@@ -105,3 +118,4 @@ TEST(MakeDirectoriesTest, RelativePaths) {
 }
 
 }  // namespace
+}  // namespace base

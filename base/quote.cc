@@ -2,6 +2,7 @@
 
 #include "base/unicode.h"
 
+namespace base {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -25,14 +26,29 @@ void appendQuotedCodePoint(std::string& out, char32_t c, char delim) {
     return;
   }
   switch (c) {
-    case '\a': out += "\\a"; return;
-    case '\b': out += "\\b"; return;
-    case '\f': out += "\\f"; return;
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\t': out += "\\t"; return;
-    case '\v': out += "\\v"; return;
-    default: break;
+    case '\a':
+      out += "\\a";
+      return;
+    case '\b':
+      out += "\\b";
+      return;
+    case '\f':
+      out += "\\f";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    case '\v':
+      out += "\\v";
+      return;
+    default:
+      break;
   }
   if (c < 0x20 || c == 0x7F)
     appendHexEscape(out, 'x', c, 2);
@@ -105,3 +121,5 @@ std::string quoteWordList(const std::vector<std::string>& words) {
   out += ']';
   return out;
 }
+
+}  // namespace base

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace base {
+
 // The quoted forms that messages use to show user input unambiguously.
 
 // `s` between double quotes. A double quote and a backslash get a backslash
@@ -25,5 +27,7 @@ std::string quoteByte(unsigned char b);
 // between back-quotes, unless it contains a back-quote, a control character
 // other than TAB, DEL, U+FEFF or invalid UTF-8; such a word is quote()d.
 std::string quoteWordList(const std::vector<std::string>& words);
+
+}  // namespace base
 
 #endif  // BEXIL_BASE_QUOTE_H_

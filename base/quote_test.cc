@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+namespace base {
 namespace {
 
 struct TextCase {
@@ -13,6 +14,8 @@ struct TextCase {
 };
 
 TEST(QuoteTest, EscapesWhatIsNotPrintable) {
+  // Kept as written: a literal after a hex escape ends it, so the pair stays on one line.
+  // clang-format off
   const TextCase cases[] = {
       {"", R"("")"},
       {"abc def", R"("abc def")"},
@@ -42,6 +45,7 @@ TEST(QuoteTest, EscapesWhatIsNotPrintable) {
       {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},  // emoji
       {"\xEF\xBF\xBD", "\"\xEF\xBF\xBD\""},          // a real U+FFFD is printable
   };
+  // clang-format on
   for (const TextCase& c : cases) EXPECT_EQ(quote(c.in), c.want) << testing::PrintToString(c.in);
 }
 
@@ -50,21 +54,10 @@ TEST(QuoteByteTest, ReadsTheByteAsLatin1) {
     unsigned char in;
     std::string want;
   } cases[] = {
-      {'t', "'t'"},
-      {' ', "' '"},
-      {'\'', R"('\'')"},
-      {'"', R"('"')"},
-      {'\\', R"('\\')"},
-      {0x00, R"('\x00')"},
-      {0x0A, R"('\n')"},
-      {0x09, R"('\t')"},
-      {0x1F, R"('\x1f')"},
-      {0x7F, R"('\x7f')"},
-      {0x80, R"('\u0080')"},
-      {0xA0, R"('\u00a0')"},
-      {0xAD, R"('\u00ad')"},
-      {0xC3, "'Ã'"},
-      {0xFF, "'ÿ'"},
+      {'t', "'t'"},          {' ', "' '"},        {'\'', R"('\'')"},     {'"', R"('"')"},
+      {'\\', R"('\\')"},     {0x00, R"('\x00')"}, {0x0A, R"('\n')"},     {0x09, R"('\t')"},
+      {0x1F, R"('\x1f')"},   {0x7F, R"('\x7f')"}, {0x80, R"('\u0080')"}, {0xA0, R"('\u00a0')"},
+      {0xAD, R"('\u00ad')"}, {0xC3, "'Ã'"},       {0xFF, "'ÿ'"},
   };
   for (const auto& c : cases) EXPECT_EQ(quoteByte(c.in), c.want) << int{c.in};
 }
@@ -88,7 +81,9 @@ TEST(QuoteWordListTest, BackquotesWordsThatAllowIt) {
       {{"\xFF"}, R"(["\xff"])"},
       {{"ok", "a`b", "fine"}, R"([`ok` "a`b" `fine`])"},
   };
-  for (const auto& c : cases) EXPECT_EQ(quoteWordList(c.in), c.want) << testing::PrintToString(c.in);
+  for (const auto& c : cases)
+    EXPECT_EQ(quoteWordList(c.in), c.want) << testing::PrintToString(c.in);
 }
 
 }  // namespace
+}  // namespace base

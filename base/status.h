@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+namespace base {
+
 // The outcome of an operation that can fail. A failure carries the exact text
 // the user is shown for it; nothing else (no code, no stack) is kept, because
 // every caller either passes the text on unchanged or prints it.
@@ -25,5 +27,7 @@ class Status {
   std::string text_;
   bool failed_ = false;
 };
+
+}  // namespace base
 
 #endif  // BEXIL_BASE_STATUS_H_

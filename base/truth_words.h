@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+namespace base {
+
 // The twelve words that spell a truth value, the same wherever one is read:
 // a boolean flag's value, a completion setting in the environment, a truth
 // stored as text in the database.
@@ -18,5 +20,7 @@ constexpr std::optional<bool> truthWord(std::string_view text) {
     if (text == word) return false;
   return std::nullopt;
 }
+
+}  // namespace base
 
 #endif  // BEXIL_BASE_TRUTH_WORDS_H_

@@ -6,6 +6,7 @@
 
 #include "base/ascii.h"
 
+namespace base {
 namespace {
 
 // A run lo..hi (inclusive) of printable code points at or below U+FFFF; kept
@@ -71,9 +72,7 @@ constexpr unsigned char kContinuationPayload = 0x3F;
 
 }  // namespace
 
-bool isContinuationByte(unsigned char b) {
-  return (b & kContinuationTagMask) == kContinuationTag;
-}
+bool isContinuationByte(unsigned char b) { return (b & kContinuationTagMask) == kContinuationTag; }
 
 DecodedCodePoint decodeCodePoint(std::string_view s) {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
@@ -123,7 +122,8 @@ void appendCodePoint(std::string& out, char32_t c) {
   constexpr unsigned char kLeadTags[] = {0, 0xC0, 0xE0, 0xF0};
   out += static_cast<char>(kLeadTags[continuations] | (c >> (kContinuationBits * continuations)));
   for (unsigned k = continuations; k-- > 0;)
-    out += static_cast<char>(kContinuationTag | ((c >> (kContinuationBits * k)) & kContinuationPayload));
+    out += static_cast<char>(kContinuationTag |
+                             ((c >> (kContinuationBits * k)) & kContinuationPayload));
 }
 
 bool isPrint(char32_t c) {
@@ -163,3 +163,5 @@ std::string toLower(std::string_view s) {
   }
   return out;
 }
+
+}  // namespace base

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace base {
+
 // The little Unicode knowledge that messages and suggestions need, from
 // tables generated out of the Unicode Character Database (see
 // gen_unicode_tables.py). All of it is constant data: nothing is built at
@@ -37,5 +39,7 @@ char32_t toLower(char32_t c);
 // `s` with every character lower-cased; bytes that are not valid UTF-8 are
 // kept as they are.
 std::string toLower(std::string_view s);
+
+}  // namespace base
 
 #endif  // BEXIL_BASE_UNICODE_H_

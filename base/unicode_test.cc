@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+namespace base {
 namespace {
 
 // "U+00E9" style, for failure messages.
@@ -45,6 +46,8 @@ TEST(DecodeCodePointTest, AcceptsEachLengthUpToItsLimits) {
 }
 
 TEST(DecodeCodePointTest, RejectsMalformedSequencesOneByteAtATime) {
+  // Kept as written: a literal after a hex escape ends it, so the pairs stay on one line.
+  // clang-format off
   const std::string cases[] = {
       "\x80",              // lone continuation byte
       "\xBF\x80",          // continuation bytes only
@@ -65,6 +68,7 @@ TEST(DecodeCodePointTest, RejectsMalformedSequencesOneByteAtATime) {
       "\xE2\x82" "A",      // third byte missing
       "\xF0\x9F\x98" "A",  // fourth byte missing
   };
+  // clang-format on
   for (const std::string& c : cases) {
     const DecodedCodePoint d = decodeCodePoint(c);
     EXPECT_FALSE(d.valid) << testing::PrintToString(c);
@@ -92,6 +96,8 @@ TEST(AppendCodePointTest, WritesReplacementForNonCharacters) {
 }
 
 TEST(IsPrintTest, FollowsGeneralCategory) {
+  // Kept as written: four cases a line, each note at the end of the line it is about.
+  // clang-format off
   const struct {
     char32_t r;
     bool print;
@@ -108,6 +114,7 @@ TEST(IsPrintTest, FollowsGeneralCategory) {
       {0xE0001, false}, {0xE0100, true},  {0xF0000, false}, {0x10FFFF, false},
       {0x110000, false},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(isPrint(c.r), c.print) << codePoint(c.r);
 }
 
@@ -115,18 +122,20 @@ TEST(ToLowerTest, MapsCodePointsBySimpleMapping) {
   const struct {
     char32_t in, out;
   } cases[] = {
-      {U'A', U'a'},        {U'Z', U'z'},        {U'a', U'a'},        {U'@', U'@'},
-      {U'[', U'['},        {0xC0, 0xE0},        {0xD7, 0xD7},        {0xDE, 0xFE},
-      {0xDF, 0xDF},        {0x100, 0x101},      {0x101, 0x101},      {0x12E, 0x12F},
-      {0x12F, 0x12F},      {0x130, U'i'},       {0x178, 0xFF},       {0x23A, 0x2C65},
-      {0x391, 0x3B1},      {0x3A2, 0x3A2},      {0x3A3, 0x3C3},      {0x410, 0x430},
-      {0x1E9E, 0xDF},      {0x2126, 0x3C9},     {0x212A, U'k'},      {0x10400, 0x10428},
-      {0x1E900, 0x1E922},  {0x1E921, 0x1E943},  {0x1E922, 0x1E922},  {0x10FFFF, 0x10FFFF},
+      {U'A', U'a'},       {U'Z', U'z'},       {U'a', U'a'},       {U'@', U'@'},
+      {U'[', U'['},       {0xC0, 0xE0},       {0xD7, 0xD7},       {0xDE, 0xFE},
+      {0xDF, 0xDF},       {0x100, 0x101},     {0x101, 0x101},     {0x12E, 0x12F},
+      {0x12F, 0x12F},     {0x130, U'i'},      {0x178, 0xFF},      {0x23A, 0x2C65},
+      {0x391, 0x3B1},     {0x3A2, 0x3A2},     {0x3A3, 0x3C3},     {0x410, 0x430},
+      {0x1E9E, 0xDF},     {0x2126, 0x3C9},    {0x212A, U'k'},     {0x10400, 0x10428},
+      {0x1E900, 0x1E922}, {0x1E921, 0x1E943}, {0x1E922, 0x1E922}, {0x10FFFF, 0x10FFFF},
   };
   for (const auto& c : cases) EXPECT_EQ(toLower(c.in), c.out) << codePoint(c.in);
 }
 
 TEST(ToLowerTest, LowersTextAndKeepsInvalidBytes) {
+  // Kept as written: a literal after a hex escape ends it, so the pairs stay on one line.
+  // clang-format off
   const struct {
     std::string in, out;
   } cases[] = {
@@ -139,7 +148,9 @@ TEST(ToLowerTest, LowersTextAndKeepsInvalidBytes) {
       {"A\xC3", "a\xC3"},
       {"\xED\xA0\x80" "Q", "\xED\xA0\x80" "q"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(toLower(c.in), c.out) << c.in;
 }
 
 }  // namespace
+}  // namespace base

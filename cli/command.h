@@ -16,7 +16,7 @@ struct Command;
 // command and its positional arguments. Program handlers end the process
 // themselves on failure and return OK; the layer's own commands may return
 // an error to be reported.
-using Handler = Status (*)(Command& command, const std::vector<std::string>& args);
+using Handler = base::Status (*)(Command& command, const std::vector<std::string>& args);
 
 // Candidates for completing the argument `toComplete` of `command`, for the
 // layer's own commands that know their arguments.

@@ -30,7 +30,7 @@ std::string bracketed(const std::vector<std::string>& words) {
 // together with the UTF-8 continuation bytes before it.
 std::string_view lastCharacter(std::string_view text) {
   size_t start = text.size() - 1;
-  while (start > 0 && isContinuationByte(static_cast<unsigned char>(text[start]))) --start;
+  while (start > 0 && base::isContinuationByte(static_cast<unsigned char>(text[start]))) --start;
   return text.substr(start);
 }
 
@@ -54,7 +54,7 @@ bool namesFlagAlone(std::string_view arg) {
 struct CompletedWord {
   std::string_view text;          // what is left to complete: the word, less any "--name="
   const Flag* valueOf = nullptr;  // the flag whose value the word is, if any
-  Status unknownFlag;             // a flag named for the value that the command lacks
+  base::Status unknownFlag;       // a flag named for the value that the command lacks
 };
 
 // Finds the flag, if any, that waits for `word` as its value: one named in
@@ -65,7 +65,7 @@ struct CompletedWord {
 // value, stays, and so does a flag the command lacks.
 CompletedWord findValueFlag(const Command& command, std::vector<std::string>& args,
                             std::string_view word) {
-  CompletedWord out{.text = word, .valueOf = nullptr, .unknownFlag = Status::OK()};
+  CompletedWord out{.text = word, .valueOf = nullptr, .unknownFlag = base::Status::OK()};
   const size_t eq = word.find('=');
   const bool inWord = word.starts_with('-') && eq != std::string_view::npos;
   std::string_view name;
@@ -78,8 +78,8 @@ CompletedWord findValueFlag(const Command& command, std::vector<std::string>& ar
   if (name.empty()) return out;
   const Flag* flag = lookUpFlag(command, name);
   if (flag == nullptr) {
-    out.unknownFlag = Status::Error("Subcommand '" + std::string(command.name()) +
-                                    "' does not support flag '" + std::string(name) + "'");
+    out.unknownFlag = base::Status::Error("Subcommand '" + std::string(command.name()) +
+                                          "' does not support flag '" + std::string(name) + "'");
   } else if (inWord) {
     out.valueOf = flag;
     out.text = word.substr(eq + 1);
@@ -160,8 +160,8 @@ void appendDebugLine(const std::string& line) {
   if (path.empty()) return;
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return;
-  if (Status s = writeAll(fd, line, path); !s.ok()) {
-    writeErr("Error: " + s.text() + "\n");
+  if (base::Status s = base::writeAll(fd, line, path); !s.ok()) {
+    base::writeErr("Error: " + s.text() + "\n");
     _exit(1);
   }
   ::close(fd);
@@ -173,16 +173,16 @@ bool descriptionsWanted(const Command& request, std::string_view program) {
   if (request.calledAs == "__completeNoDesc") return false;
   std::string setting = getEnv(envVarName(program, "COMPLETION_DESCRIPTIONS"));
   if (setting.empty()) setting = getEnv(envVarName(kLayerEnvPrefix, "COMPLETION_DESCRIPTIONS"));
-  return truthWord(setting).value_or(true);
+  return base::truthWord(setting).value_or(true);
 }
 
-Status answerRequest(Command& request, const std::vector<std::string>& words) {
+base::Status answerRequest(Command& request, const std::vector<std::string>& words) {
   Command& root = *request.parent;
-  Status error;
+  base::Status error;
   Completions answer = completeRequest(root, words, &error);
   if (!error.ok()) {
     const std::string line = "[Debug] [Error] " + error.text() + "\n";
-    writeErr(line);
+    base::writeErr(line);
     appendDebugLine(line);
   }
 
@@ -194,13 +194,13 @@ Status answerRequest(Command& request, const std::vector<std::string>& words) {
     if (!activeHelp && candidate.starts_with(kActiveHelpMarker)) continue;
     if (!descriptions) candidate = candidate.substr(0, candidate.find('\t'));
     candidate = candidate.substr(0, candidate.find('\n'));
-    out += trimAsciiSpace(candidate);
+    out += base::trimAsciiSpace(candidate);
     out += '\n';
   }
   out += ":" + std::to_string(answer.directive) + "\n";
-  if (Status s = writeOut(out); !s.ok()) return s;
-  writeErr("Completion ended with directive: " + directiveNames(answer.directive) + "\n");
-  return Status::OK();
+  if (base::Status s = base::writeOut(out); !s.ok()) return s;
+  base::writeErr("Completion ended with directive: " + directiveNames(answer.directive) + "\n");
+  return base::Status::OK();
 }
 
 }  // namespace
@@ -223,12 +223,12 @@ Command makeRequestCommand() {
 }
 
 Completions completeRequest(Command& root, const std::vector<std::string>& words,
-                            Status* error) {
+                            base::Status* error) {
   const std::string_view last = words.back();
   const std::vector<std::string> before(words.begin(), words.end() - 1);
   Resolution r = findCommand(root, before);
   if (!r.error.ok()) {
-    *error = Status::Error("unable to find a command for arguments: " + bracketed(before));
+    *error = base::Status::Error("unable to find a command for arguments: " + bracketed(before));
     return {};
   }
   Command& command = *r.command;
@@ -236,9 +236,9 @@ Completions completeRequest(Command& root, const std::vector<std::string>& words
   command.addHelpFlag();
 
   const CompletedWord word = findValueFlag(command, args, last);
-  if (Status parsed = command.flags.parse(args); !parsed.ok()) {
-    *error = Status::Error("Error while parsing flags from args " + bracketed(args) + ": " +
-                           parsed.text());
+  if (base::Status parsed = command.flags.parse(args); !parsed.ok()) {
+    *error = base::Status::Error("Error while parsing flags from args " + bracketed(args) + ": " +
+                                 parsed.text());
     return {};
   }
   // After a "--" only arguments follow: no flag name is offered, and a flag
@@ -249,7 +249,8 @@ Completions completeRequest(Command& root, const std::vector<std::string>& words
     return {};
   }
   // The help flag given in any form, "--help=false" too, ends completion.
-  if (command.flags.find("help")->given) return {.candidates = {}, .directive = kDirectiveNoFileComp};
+  if (command.flags.find("help")->given)
+    return {.candidates = {}, .directive = kDirectiveNoFileComp};
   // No flag of this layer offers values of its own.
   if (word.valueOf != nullptr) return {};
   return buildCandidates(command, word.text, flagsMayFollow);

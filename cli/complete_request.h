@@ -20,7 +20,7 @@ Command makeRequestCommand();
 // the reason and the answer is empty, with directive 0. Parses the flags of
 // the command reached, so its values and given marks change.
 Completions completeRequest(Command& root, const std::vector<std::string>& words,
-                            Status* error);
+                            base::Status* error);
 
 }  // namespace cli
 

@@ -85,10 +85,10 @@ const Shell* findShell(std::string_view name) {
   return nullptr;
 }
 
-Status printScript(Command& shell, const std::vector<std::string>&) {
+base::Status printScript(Command& shell, const std::vector<std::string>&) {
   const bool descriptions = !*shell.flags.find("no-descriptions")->boolValue;
   // Built whole, then written at once, so a shell never sources half a script.
-  return writeOut(completionScript(shell.name(), programOf(shell), descriptions));
+  return base::writeOut(completionScript(shell.name(), programOf(shell), descriptions));
 }
 
 Completions completeNothing(Command&, const std::vector<std::string>&, std::string_view) {
@@ -99,7 +99,8 @@ Completions completeNothing(Command&, const std::vector<std::string>&, std::stri
 
 std::string completionScript(std::string_view shell, std::string_view program, bool descriptions) {
   const Shell* found = findShell(shell);
-  return found == nullptr ? std::string() : fillScriptTemplate(found->script, program, descriptions);
+  return found == nullptr ? std::string()
+                          : fillScriptTemplate(found->script, program, descriptions);
 }
 
 bool addCompletionCommands(const Command& root, CompletionCommands& c) {
@@ -134,9 +135,9 @@ std::string directiveNames(int directive) {
     return "ERROR: unexpected ShellCompDirective value: " + std::to_string(directive);
   if (directive == 0) return "ShellCompDirectiveDefault";
   static constexpr const char* kNames[kDirectiveBitCount] = {
-      "ShellCompDirectiveError",         "ShellCompDirectiveNoSpace",
-      "ShellCompDirectiveNoFileComp",    "ShellCompDirectiveFilterFileExt",
-      "ShellCompDirectiveFilterDirs",    "ShellCompDirectiveKeepOrder",
+      "ShellCompDirectiveError",      "ShellCompDirectiveNoSpace",
+      "ShellCompDirectiveNoFileComp", "ShellCompDirectiveFilterFileExt",
+      "ShellCompDirectiveFilterDirs", "ShellCompDirectiveKeepOrder",
   };
   std::string names;
   for (int bit = 0; bit < kDirectiveBitCount; ++bit) {
@@ -150,8 +151,10 @@ std::string directiveNames(int directive) {
 std::string envVarName(std::string_view name, std::string_view suffix) {
   std::string var = std::string(name) + "_" + std::string(suffix);
   for (char& ch : var) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    else if (!((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_')) ch = '_';
+    if (ch >= 'a' && ch <= 'z')
+      ch = static_cast<char>(ch - 'a' + 'A');
+    else if (!((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_'))
+      ch = '_';
   }
   return var;
 }

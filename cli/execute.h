@@ -20,14 +20,14 @@ namespace cli {
 // (addBuiltInCommands), and fresh: an invocation leaves its marks in it
 // (flag values and given marks, help flags, called-as names), so each
 // invocation runs over a tree built for it alone.
-Status executeRoot(Command& root, const std::vector<std::string>& args);
+base::Status executeRoot(Command& root, const std::vector<std::string>& args);
 
 // The run sequence for a resolved command: help flag, flag parsing, help
 // request (which prints the help text), argument rule, required flags,
 // handler. Returns the first failure, unreported: a flag error, a refused
 // argument list, missing required flags, a handler's error, or the failed
 // write of the help text.
-Status runCommand(Command& command, const std::vector<std::string>& args);
+base::Status runCommand(Command& command, const std::vector<std::string>& args);
 
 }  // namespace cli
 

@@ -26,22 +26,31 @@ Flag& FlagSet::add(Flag flag) {
 Flag& FlagSet::addString(std::string name, char shorthand, std::string* storage,
                          std::string defaultValue, std::string usage) {
   *storage = defaultValue;
-  return add({.name = std::move(name), .shorthand = shorthand, .usage = std::move(usage),
-              .kind = FlagKind::kString, .stringValue = storage,
+  return add({.name = std::move(name),
+              .shorthand = shorthand,
+              .usage = std::move(usage),
+              .kind = FlagKind::kString,
+              .stringValue = storage,
               .defaultText = std::move(defaultValue)});
 }
 
 Flag& FlagSet::addInt(std::string name, char shorthand, int64_t* storage, int64_t defaultValue,
                       std::string usage) {
   *storage = defaultValue;
-  return add({.name = std::move(name), .shorthand = shorthand, .usage = std::move(usage),
-              .kind = FlagKind::kInt, .intValue = storage,
+  return add({.name = std::move(name),
+              .shorthand = shorthand,
+              .usage = std::move(usage),
+              .kind = FlagKind::kInt,
+              .intValue = storage,
               .defaultText = std::to_string(defaultValue)});
 }
 
 Flag& FlagSet::addOwnBool(std::string name, char shorthand, std::string usage) {
-  Flag& flag = add({.name = std::move(name), .shorthand = shorthand, .usage = std::move(usage),
-                    .kind = FlagKind::kBool, .defaultText = "false"});
+  Flag& flag = add({.name = std::move(name),
+                    .shorthand = shorthand,
+                    .usage = std::move(usage),
+                    .kind = FlagKind::kBool,
+                    .defaultText = "false"});
   flag.boolValue = &flag.ownValue;
   return flag;
 }
@@ -75,8 +84,8 @@ std::vector<const Flag*> FlagSet::sorted() const {
   return out;
 }
 
-Status FlagSet::store(Flag& flag, std::string_view value) {
-  Status converted;
+base::Status FlagSet::store(Flag& flag, std::string_view value) {
+  base::Status converted;
   switch (flag.kind) {
     case FlagKind::kString:
       *flag.stringValue = std::string(value);
@@ -95,53 +104,55 @@ Status FlagSet::store(Flag& flag, std::string_view value) {
     }
   }
   if (!converted.ok())
-    return Status::Error("invalid argument " + quote(value) + " for " + quote(flag.names()) +
-                         " flag: " + converted.text());
+    return base::Status::Error("invalid argument " + base::quote(value) + " for " +
+                               base::quote(flag.names()) + " flag: " + converted.text());
   flag.given = true;
-  return Status::OK();
+  return base::Status::OK();
 }
 
-Status FlagSet::parseLong(const std::vector<std::string>& args, size_t* i) {
+base::Status FlagSet::parseLong(const std::vector<std::string>& args, size_t* i) {
   const std::string& arg = args[*i];
   std::string_view rest = std::string_view(arg).substr(2);
   if (rest.starts_with('-') || rest.starts_with('='))
-    return Status::Error("bad flag syntax: " + arg);
+    return base::Status::Error("bad flag syntax: " + arg);
   const size_t eq = rest.find('=');
   std::string_view name = rest.substr(0, eq);
   Flag* flag = find(name);
-  if (flag == nullptr) return Status::Error("unknown flag: --" + std::string(name));
+  if (flag == nullptr) return base::Status::Error("unknown flag: --" + std::string(name));
   if (eq != std::string_view::npos) return store(*flag, rest.substr(eq + 1));
   if (flag->takesNoValue()) return store(*flag, "true");
   if (*i + 1 < args.size()) return store(*flag, args[++*i]);
-  return Status::Error("flag needs an argument: " + arg);
+  return base::Status::Error("flag needs an argument: " + arg);
 }
 
-Status FlagSet::parseShortGroup(const std::vector<std::string>& args, size_t* i) {
+base::Status FlagSet::parseShortGroup(const std::vector<std::string>& args, size_t* i) {
   std::string_view group = std::string_view(args[*i]).substr(1);
   while (!group.empty()) {
     // Test runners pass flags of the form -test.NAME to any program they
     // start; they are accepted and ignored.
-    if (group.starts_with("test.")) return Status::OK();
+    if (group.starts_with("test.")) return base::Status::OK();
     const char c = group[0];
     Flag* flag = findShorthand(c);
     if (flag == nullptr)
-      return Status::Error("unknown shorthand flag: " + quoteByte(static_cast<unsigned char>(c)) +
-                           " in -" + std::string(group));
+      return base::Status::Error(
+          "unknown shorthand flag: " + base::quoteByte(static_cast<unsigned char>(c)) + " in -" +
+          std::string(group));
     if (group.size() > 2 && group[1] == '=') return store(*flag, group.substr(2));
     if (flag->takesNoValue()) {
-      if (Status s = store(*flag, "true"); !s.ok()) return s;
+      if (base::Status s = store(*flag, "true"); !s.ok()) return s;
       group.remove_prefix(1);
       continue;
     }
     if (group.size() > 1) return store(*flag, group.substr(1));
     if (*i + 1 < args.size()) return store(*flag, args[++*i]);
-    return Status::Error("flag needs an argument: " + quoteByte(static_cast<unsigned char>(c)) +
-                         " in -" + std::string(group));
+    return base::Status::Error(
+        "flag needs an argument: " + base::quoteByte(static_cast<unsigned char>(c)) + " in -" +
+        std::string(group));
   }
-  return Status::OK();
+  return base::Status::OK();
 }
 
-Status FlagSet::parse(const std::vector<std::string>& args) {
+base::Status FlagSet::parse(const std::vector<std::string>& args) {
   args_.clear();
   endedAtDoubleDash_ = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -153,12 +164,12 @@ Status FlagSet::parse(const std::vector<std::string>& args) {
     if (arg == "--") {
       args_.insert(args_.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
       endedAtDoubleDash_ = true;
-      return Status::OK();
+      return base::Status::OK();
     }
-    Status s = arg[1] == '-' ? parseLong(args, &i) : parseShortGroup(args, &i);
+    base::Status s = arg[1] == '-' ? parseLong(args, &i) : parseShortGroup(args, &i);
     if (!s.ok()) return s;
   }
-  return Status::OK();
+  return base::Status::OK();
 }
 
 std::string FlagSet::usageBlock() const {
@@ -187,7 +198,7 @@ std::string FlagSet::usageBlock() const {
     if (f->defaultText != (f->kind == FlagKind::kString ? ""
                            : f->kind == FlagKind::kInt  ? "0"
                                                         : "false")) {
-      usage += f->kind == FlagKind::kString ? " (default " + quote(f->defaultText) + ")"
+      usage += f->kind == FlagKind::kString ? " (default " + base::quote(f->defaultText) + ")"
                                             : " (default " + f->defaultText + ")";
     }
     width = std::max(width, name.size());

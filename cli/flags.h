@@ -18,17 +18,17 @@ enum class FlagKind { kString, kInt, kBool };
 // lives. The value is written in place into the program's own variable, so
 // handlers read plain variables rather than asking the flag layer.
 struct Flag {
-  std::string name;      // long name, matched exactly
-  char shorthand = 0;    // one byte, or 0 for none
-  std::string usage;     // text shown in the flag usage block
+  std::string name;    // long name, matched exactly
+  char shorthand = 0;  // one byte, or 0 for none
+  std::string usage;   // text shown in the flag usage block
   FlagKind kind = FlagKind::kString;
   std::string* stringValue = nullptr;  // storage for kString
   int64_t* intValue = nullptr;         // storage for kInt
   bool* boolValue = nullptr;           // storage for kBool
   bool ownValue = false;               // storage of a flag that owns its value
   std::string defaultText;             // the value's text form when defined
-  bool given = false;     // met on the command line, whatever its value; never cleared
-  bool required = false;  // the command refuses to run unless given
+  bool given = false;                  // met on the command line, whatever its value; never cleared
+  bool required = false;               // the command refuses to run unless given
 
   // Boolean flags may stand without a value, which then means "true".
   bool takesNoValue() const { return kind == FlagKind::kBool; }
@@ -44,8 +44,8 @@ class FlagSet {
  public:
   // Define flags. The storage receives the default at once. `shorthand` is 0
   // for none. Each returns the new flag, so callers can mark it required.
-  Flag& addString(std::string name, char shorthand, std::string* storage,
-                  std::string defaultValue, std::string usage);
+  Flag& addString(std::string name, char shorthand, std::string* storage, std::string defaultValue,
+                  std::string usage);
   Flag& addInt(std::string name, char shorthand, int64_t* storage, int64_t defaultValue,
                std::string usage);
   // A boolean flag, false by default, whose value lives in the flag itself
@@ -67,7 +67,7 @@ class FlagSet {
   // set as they are met; the first error ends the parse and is returned
   // with its exact message. The positional list is emptied first; values and
   // marks of an earlier parse are kept.
-  Status parse(const std::vector<std::string>& args);
+  base::Status parse(const std::vector<std::string>& args);
 
   // The positional arguments of the last parse, in order.
   const std::vector<std::string>& args() const { return args_; }
@@ -82,9 +82,9 @@ class FlagSet {
 
  private:
   Flag& add(Flag flag);
-  Status parseLong(const std::vector<std::string>& args, size_t* i);
-  Status parseShortGroup(const std::vector<std::string>& args, size_t* i);
-  Status store(Flag& flag, std::string_view value);
+  base::Status parseLong(const std::vector<std::string>& args, size_t* i);
+  base::Status parseShortGroup(const std::vector<std::string>& args, size_t* i);
+  base::Status store(Flag& flag, std::string_view value);
 
   std::deque<Flag> flags_;
   std::vector<std::string> args_;
@@ -97,10 +97,10 @@ class FlagSet {
 // and take the next argument as their value: "PROGRAM -h NAME" shows the
 // root's help. Adding the help flag earlier would change what resolves.
 enum class ArgRole {
-  kEnd,          // "--": no more command names after it
-  kWord,         // a candidate command name
-  kFlagAndValue, // a flag whose value is the next argument
-  kSkip,         // anything else, passed over alone
+  kEnd,           // "--": no more command names after it
+  kWord,          // a candidate command name
+  kFlagAndValue,  // a flag whose value is the next argument
+  kSkip,          // anything else, passed over alone
 };
 
 // The role of `arg` as seen by a command with the flags `flags`. A flag that

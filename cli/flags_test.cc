@@ -86,9 +86,9 @@ TEST(FlagParseTest, BooleanGroupsAndExplicitValues) {
     bool help;
     std::string title;
   } cases[] = {
-      {{"-h"}, true, ""},          {{"-hh"}, true, ""},           {{"-ht", "Milk"}, true, "Milk"},
-      {{"--help"}, true, ""},      {{"-h=false"}, false, ""},     {{"--help=false"}, false, ""},
-      {{"--help=0"}, false, ""},   {{"-h=F"}, false, ""},         {{"-htMilk"}, true, "Milk"},
+      {{"-h"}, true, ""},        {{"-hh"}, true, ""},       {{"-ht", "Milk"}, true, "Milk"},
+      {{"--help"}, true, ""},    {{"-h=false"}, false, ""}, {{"--help=false"}, false, ""},
+      {{"--help=0"}, false, ""}, {{"-h=F"}, false, ""},     {{"-htMilk"}, true, "Milk"},
   };
   for (const auto& c : cases) {
     AddFlags f;
@@ -114,8 +114,11 @@ TEST(FlagParseTest, ErrorsNameTheOffendingArgument) {
       {{"--title"}, "flag needs an argument: --title"},
       {{"---title", "x"}, "bad flag syntax: ---title"},
       {{"--=x"}, "bad flag syntax: --=x"},
-      {{"-i", "abc"}, "invalid argument \"abc\" for \"-i, --id\" flag: integer: parsing \"abc\": invalid syntax"},
-      {{"--help=maybe"}, "invalid argument \"maybe\" for \"-h, --help\" flag: boolean: parsing \"maybe\": invalid syntax"},
+      {{"-i", "abc"},
+       "invalid argument \"abc\" for \"-i, --id\" flag: integer: parsing \"abc\": invalid syntax"},
+      {{"--help=maybe"},
+       "invalid argument \"maybe\" for \"-h, --help\" flag: boolean: parsing \"maybe\": invalid "
+       "syntax"},
       // The first error wins; later arguments are not looked at.
       {{"-h", "--bogus", "--worse"}, "unknown flag: --bogus"},
   };
@@ -152,10 +155,12 @@ TEST(LookupTest, ClassifiesArgumentsBeforeParsing) {
     const char* arg;
     ArgRole role;
   } cases[] = {
-      {"--", ArgRole::kEnd},           {"add", ArgRole::kWord},        {"-t", ArgRole::kFlagAndValue},
-      {"--title", ArgRole::kFlagAndValue}, {"-h", ArgRole::kSkip},     {"--help", ArgRole::kSkip},
-      {"--title=x", ArgRole::kSkip},   {"-tMilk", ArgRole::kSkip},     {"-", ArgRole::kSkip},
-      {"", ArgRole::kSkip},            {"-t=x", ArgRole::kSkip},
+      {"--", ArgRole::kEnd},          {"add", ArgRole::kWord},
+      {"-t", ArgRole::kFlagAndValue}, {"--title", ArgRole::kFlagAndValue},
+      {"-h", ArgRole::kSkip},         {"--help", ArgRole::kSkip},
+      {"--title=x", ArgRole::kSkip},  {"-tMilk", ArgRole::kSkip},
+      {"-", ArgRole::kSkip},          {"", ArgRole::kSkip},
+      {"-t=x", ArgRole::kSkip},
   };
   for (const auto& c : cases) EXPECT_EQ(classifyForLookup(set, c.arg), c.role) << c.arg;
 }

@@ -22,15 +22,15 @@ Command* findTopic(Command& root, const std::vector<std::string>& words) {
   return r.command;
 }
 
-Status runHelp(Command& help, const std::vector<std::string>& words) {
+base::Status runHelp(Command& help, const std::vector<std::string>& words) {
   Command& root = *help.parent;
   Command* topic = findTopic(root, words);
   if (topic == nullptr) {
-    writeErr("Unknown help topic " + quoteWordList(words) + "\n" + usageText(root));
-    return Status::OK();
+    base::writeErr("Unknown help topic " + base::quoteWordList(words) + "\n" + usageText(root));
+    return base::Status::OK();
   }
   topic->addHelpFlag();
-  return writeOut(helpText(*topic));
+  return base::writeOut(helpText(*topic));
 }
 
 // Offers the children of the command that the words so far name.
@@ -68,17 +68,18 @@ std::string usageText(const Command& command) {
   }
   if (!command.flags.empty()) {
     text += "\n\nFlags:\n";
-    text += trimTrailingAsciiSpace(command.flags.usageBlock());
+    text += base::trimTrailingAsciiSpace(command.flags.usageBlock());
   }
   if (listChildren)
-    text += "\n\nUse \"" + command.path() + " [command] --help\" for more information about a command.";
+    text +=
+        "\n\nUse \"" + command.path() + " [command] --help\" for more information about a command.";
   text += "\n";
   return text;
 }
 
 std::string helpText(const Command& command) {
-  std::string text(
-      trimTrailingAsciiSpace(command.description.empty() ? command.summary : command.description));
+  std::string text(base::trimTrailingAsciiSpace(command.description.empty() ? command.summary
+                                                                            : command.description));
   if (!text.empty()) text += "\n\n";
   if (command.handler != nullptr || !command.children.empty()) text += usageText(command);
   return text;

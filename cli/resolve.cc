@@ -62,7 +62,7 @@ std::vector<std::string> scanWords(const Command& command, const std::vector<std
 }
 
 Resolution findCommand(Command& root, const std::vector<std::string>& args) {
-  Resolution r{&root, args, Status::OK()};
+  Resolution r{&root, args, base::Status::OK()};
   for (;;) {
     std::vector<std::string> words = scanWords(*r.command, r.args);
     if (words.empty()) break;
@@ -76,18 +76,18 @@ Resolution findCommand(Command& root, const std::vector<std::string>& args) {
   if (c.parent == nullptr && c.argRule == ArgRule::kAny && !c.children.empty()) {
     std::vector<std::string> words = scanWords(c, r.args);
     if (!words.empty())
-      r.error = Status::Error("unknown command " + quote(words.front()) + " for " +
-                              quote(c.path()) + suggestCommands(c, words.front()));
+      r.error = base::Status::Error("unknown command " + base::quote(words.front()) + " for " +
+                                    base::quote(c.path()) + suggestCommands(c, words.front()));
   }
   return r;
 }
 
 std::string suggestCommands(const Command& command, std::string_view word) {
-  const std::string lowerWord = toLower(word);
+  const std::string lowerWord = base::toLower(word);
   std::string block;
   for (const Command* child : command.children) {
     if (!child->isAvailable()) continue;
-    const std::string lowerName = toLower(child->name());
+    const std::string lowerName = base::toLower(child->name());
     if (editDistance(lowerWord, lowerName) <= kSuggestionDistance ||
         lowerName.starts_with(lowerWord))
       block += "\t" + std::string(child->name()) + "\n";

@@ -12,9 +12,9 @@ namespace cli {
 
 // Where resolution of an argument list ended.
 struct Resolution {
-  Command* command = nullptr;      // the command reached
-  std::vector<std::string> args;   // the arguments left for it
-  Status error;                    // the root rule's failure, if any
+  Command* command = nullptr;     // the command reached
+  std::vector<std::string> args;  // the arguments left for it
+  base::Status error;             // the root rule's failure, if any
 };
 
 // The positional words of `args` as `command` sees them before its flags are

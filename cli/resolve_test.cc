@@ -21,11 +21,15 @@ TEST(EditDistanceTest, CountsInsertionsDeletionsAndSubstitutions) {
 struct Tree {
   std::string title;
   Command root, add, list, complete, help, hidden, completion, bash;
-  static Status noop(Command&, const std::vector<std::string>&) { return Status::OK(); }
+  static base::Status noop(Command&, const std::vector<std::string>&) { return base::Status::OK(); }
   Tree() {
     root.use = "prog";
-    for (auto [c, use] : {std::pair{&add, "add"}, {&list, "list"}, {&complete, "complete"},
-                          {&help, "help [command]"}, {&hidden, "__hidden"}, {&bash, "bash"}}) {
+    for (auto [c, use] : {std::pair{&add, "add"},
+                          {&list, "list"},
+                          {&complete, "complete"},
+                          {&help, "help [command]"},
+                          {&hidden, "__hidden"},
+                          {&bash, "bash"}}) {
       c->use = use;
       c->handler = noop;
     }
@@ -81,8 +85,8 @@ TEST(SuggestTest, ByDistanceOrPrefixAmongAvailableCommands) {
       {"Add", "\n\nDid you mean this?\n\tadd\n"},
       {"lists", "\n\nDid you mean this?\n\tlist\n"},
       {"comp", "\n\nDid you mean this?\n\tcomplete\n\tcompletion\n"},
-      {"hepl", ""},      // the help command is never suggested
-      {"__hidde", ""},   // nor a hidden one
+      {"hepl", ""},     // the help command is never suggested
+      {"__hidde", ""},  // nor a hidden one
       {"delete", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(suggestCommands(t.root, c.word), c.block) << c.word;

@@ -17,8 +17,9 @@ namespace cli {
 //   @ERROR@ @NO_SPACE@ @NO_FILE_COMP@ @FILTER_FILE_EXT@ @FILTER_DIRS@ @KEEP_ORDER@
 //                         the directive bits
 inline constexpr std::string_view kPlaceholders[] = {
-    "PROGRAM", "ID", "HEADER_NAME", "REQUEST", "ACTIVE_HELP_MARKER", "ACTIVE_HELP_VAR",
-    "ERROR", "NO_SPACE", "NO_FILE_COMP", "FILTER_FILE_EXT", "FILTER_DIRS", "KEEP_ORDER",
+    "PROGRAM",         "ID",         "HEADER_NAME", "REQUEST",      "ACTIVE_HELP_MARKER",
+    "ACTIVE_HELP_VAR", "ERROR",      "NO_SPACE",    "NO_FILE_COMP", "FILTER_FILE_EXT",
+    "FILTER_DIRS",     "KEEP_ORDER",
 };
 
 // Where a placeholder begins in a text, and its length with both "@".
@@ -33,7 +34,8 @@ struct PlaceholderSpan {
 constexpr PlaceholderSpan findPlaceholder(std::string_view text, size_t from) {
   auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
   auto nameChar = [&](char c) { return upper(c) || (c >= '0' && c <= '9') || c == '_'; };
-  for (size_t at = text.find('@', from); at != std::string_view::npos; at = text.find('@', at + 1)) {
+  for (size_t at = text.find('@', from); at != std::string_view::npos;
+       at = text.find('@', at + 1)) {
     size_t end = at + 1;
     if (end == text.size() || !upper(text[end])) continue;
     while (end < text.size() && nameChar(text[end])) ++end;

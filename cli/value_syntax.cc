@@ -9,8 +9,9 @@
 namespace cli {
 namespace {
 
-Status syntaxError(const char* parser, std::string_view text, const char* reason) {
-  return Status::Error(std::string(parser) + ": parsing " + quote(text) + ": " + reason);
+base::Status syntaxError(const char* parser, std::string_view text, const char* reason) {
+  return base::Status::Error(std::string(parser) + ": parsing " + base::quote(text) + ": " +
+                             reason);
 }
 
 // Above the digits of every base, so that a byte that is no digit at all
@@ -20,7 +21,7 @@ constexpr int kNoDigit = 36;
 // Digits are 0-9, then letters of either case for 10 to 35.
 int digitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
-  c = toAsciiLower(c);
+  c = base::toAsciiLower(c);
   if (c >= 'a' && c <= 'z') return c - 'a' + 10;
   return kNoDigit;
 }
@@ -30,7 +31,7 @@ constexpr unsigned kMagnitudeBits = 63;
 
 }  // namespace
 
-Status parseInteger(std::string_view text, int64_t* value) {
+base::Status parseInteger(std::string_view text, int64_t* value) {
   auto invalid = [&] { return syntaxError("integer", text, "invalid syntax"); };
   std::string_view s = text;
   bool negative = false;
@@ -44,7 +45,7 @@ Status parseInteger(std::string_view text, int64_t* value) {
   // Whether the text so far ends in a digit or a base prefix, the two places
   // after which an underscore may stand.
   bool afterPrefix = false;
-  const char prefix = s.size() >= 3 && s[0] == '0' ? toAsciiLower(s[1]) : 0;
+  const char prefix = s.size() >= 3 && s[0] == '0' ? base::toAsciiLower(s[1]) : 0;
   if (prefix == 'b' || prefix == 'o' || prefix == 'x') {
     base = prefix == 'b' ? 2 : prefix == 'o' ? 8 : 16;
     s.remove_prefix(2);
@@ -69,8 +70,10 @@ Status parseInteger(std::string_view text, int64_t* value) {
     const int d = digitValue(c);
     if (d >= static_cast<int>(base)) return invalid();
     const auto digit = static_cast<uint64_t>(d);
-    if (magnitude > (limit - digit) / base) outOfRange = true;
-    else magnitude = magnitude * base + digit;
+    if (magnitude > (limit - digit) / base)
+      outOfRange = true;
+    else
+      magnitude = magnitude * base + digit;
     lastWasDigit = true;
     afterPrefix = false;
     sawDigit = true;
@@ -78,14 +81,14 @@ Status parseInteger(std::string_view text, int64_t* value) {
   if (!sawDigit || !lastWasDigit) return invalid();
   if (outOfRange) return syntaxError("integer", text, "value out of range");
   *value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
-  return Status::OK();
+  return base::Status::OK();
 }
 
-Status parseBoolean(std::string_view text, bool* value) {
-  const std::optional<bool> truth = truthWord(text);
+base::Status parseBoolean(std::string_view text, bool* value) {
+  const std::optional<bool> truth = base::truthWord(text);
   if (!truth) return syntaxError("boolean", text, "invalid syntax");
   *value = *truth;
-  return Status::OK();
+  return base::Status::OK();
 }
 
 }  // namespace cli

@@ -14,11 +14,11 @@ namespace cli {
 // single underscores between digits or after the base prefix. On failure the
 // reason is `integer: parsing "VALUE": invalid syntax` or `... value out of
 // range`, VALUE quoted.
-Status parseInteger(std::string_view text, int64_t* value);
+base::Status parseInteger(std::string_view text, int64_t* value);
 
 // Reads one of the twelve truth words (base/truth_words.h). On failure the
 // reason is `boolean: parsing "VALUE": invalid syntax`.
-Status parseBoolean(std::string_view text, bool* value);
+base::Status parseBoolean(std::string_view text, bool* value);
 
 }  // namespace cli
 

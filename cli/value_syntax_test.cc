@@ -10,9 +10,21 @@ TEST(ParseIntegerTest, AcceptsEveryBaseSignAndSeparator) {
     const char* text;
     int64_t value;
   } cases[] = {
-      {"7", 7},       {"+5", 5},        {"-5", -5},      {"0", 0},        {"-0", 0},
-      {"017", 15},    {"0o17", 15},     {"0O17", 15},    {"0x1F", 31},    {"0X1f", 31},
-      {"0b11", 3},    {"0B11", 3},      {"1_000", 1000}, {"0x_ff", 255},  {"0_17", 15},
+      {"7", 7},
+      {"+5", 5},
+      {"-5", -5},
+      {"0", 0},
+      {"-0", 0},
+      {"017", 15},
+      {"0o17", 15},
+      {"0O17", 15},
+      {"0x1F", 31},
+      {"0X1f", 31},
+      {"0b11", 3},
+      {"0B11", 3},
+      {"1_000", 1000},
+      {"0x_ff", 255},
+      {"0_17", 15},
       {"9223372036854775807", INT64_MAX},
       {"-9223372036854775808", INT64_MIN},
       {"0x7fffffffffffffff", INT64_MAX},
@@ -20,7 +32,7 @@ TEST(ParseIntegerTest, AcceptsEveryBaseSignAndSeparator) {
   };
   for (const auto& c : cases) {
     int64_t value = 42;
-    Status s = parseInteger(c.text, &value);
+    base::Status s = parseInteger(c.text, &value);
     EXPECT_TRUE(s.ok()) << c.text << ": " << s.text();
     EXPECT_EQ(value, c.value) << c.text;
   }
@@ -30,7 +42,7 @@ TEST(ParseIntegerTest, RejectsMalformedTextWithTheQuotedValue) {
   for (const char* text : {"", "-", "+", " 1", "1 ", "7.0", "0x", "0b", "08", "0b2", "1__0", "_1",
                            "1_", "0x_", "--1", "+-1", "abc", "1e3", "0x1g"}) {
     int64_t value = 42;
-    Status s = parseInteger(text, &value);
+    base::Status s = parseInteger(text, &value);
     EXPECT_EQ(s.text(), std::string("integer: parsing \"") + text + "\": invalid syntax");
     EXPECT_EQ(value, 42) << text;
   }

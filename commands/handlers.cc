@@ -7,6 +7,7 @@
 #include "commands/values.h"
 #include "store/store.h"
 
+namespace commands {
 namespace {
 
 // Collects the listing and writes it in large pieces: one write per to-do
@@ -21,13 +22,13 @@ class ListingOutput {
   }
   void flush() {
     if (pending_.empty()) return;
-    Status s = writeOut(pending_);
+    base::Status s = base::writeOut(pending_);
     pending_.clear();
-    if (!s.ok()) fatal(s.text());
+    if (!s.ok()) base::fatal(s.text());
   }
-  [[noreturn]] void fail(const Status& s) {
+  [[noreturn]] void fail(const base::Status& s) {
     flush();
-    fatal(s.text());
+    base::fatal(s.text());
   }
 
  private:
@@ -49,9 +50,9 @@ void appendTodo(std::string& out, const store::Todo& todo) {
 // returns whether any row was printed. A row that can't be read, or a read
 // that fails midway, ends the process after what was printed so far.
 template <typename Filter>
-bool printRows(store::Store& db, std::string_view query, store::Rows& rows,
-               ListingOutput& out, std::string_view heading, Filter wanted) {
-  if (Status s = db.query(query, &rows); !s.ok()) out.fail(s);
+bool printRows(store::Store& db, std::string_view query, store::Rows& rows, ListingOutput& out,
+               std::string_view heading, Filter wanted) {
+  if (base::Status s = db.query(query, &rows); !s.ok()) out.fail(s);
   out.add(heading);
   // The first step takes the read lock and may wait for another process.
   out.flush();
@@ -59,7 +60,7 @@ bool printRows(store::Store& db, std::string_view query, store::Rows& rows,
   std::string entry;
   store::Todo todo;
   while (rows.advance()) {
-    if (Status s = rows.read(&todo); !s.ok()) out.fail(s);
+    if (base::Status s = rows.read(&todo); !s.ok()) out.fail(s);
     if (!wanted(todo)) continue;
     entry.clear();
     appendTodo(entry, todo);
@@ -76,11 +77,11 @@ bool printRows(store::Store& db, std::string_view query, store::Rows& rows,
 void actOnTodo(std::string_view statement, const char* done, const char* doneEnd) {
   store::Store db = store::getDB(dbPath);
   store::Changes changes;
-  if (Status s = db.execute(statement, {id}, &changes); !s.ok()) fatal(s.text());
+  if (base::Status s = db.execute(statement, {id}, &changes); !s.ok()) base::fatal(s.text());
   const std::string number = std::to_string(id);
-  const std::string line = changes.changedRows != 0 ? done + number + doneEnd
-                                                    : "No todo found with ID " + number + "\n";
-  if (Status s = writeOut(line); !s.ok()) fatal(s.text());
+  const std::string line =
+      changes.changedRows != 0 ? done + number + doneEnd : "No todo found with ID " + number + "\n";
+  if (base::Status s = base::writeOut(line); !s.ok()) base::fatal(s.text());
   db.close();
 }
 
@@ -88,9 +89,9 @@ void actOnTodo(std::string_view statement, const char* done, const char* doneEnd
 
 void handleAdd(cli::Command&, const std::vector<std::string>&) {
   store::Store db = store::getDB(dbPath);
-  if (Status s = db.execute(store::kInsertStatement, {title, description}); !s.ok())
-    fatal(s.text());
-  if (Status s = writeOut("Todo added successfully!\n"); !s.ok()) fatal(s.text());
+  if (base::Status s = db.execute(store::kInsertStatement, {title, description}); !s.ok())
+    base::fatal(s.text());
+  if (base::Status s = base::writeOut("Todo added successfully!\n"); !s.ok()) base::fatal(s.text());
   db.close();
 }
 
@@ -102,8 +103,8 @@ void handleList(cli::Command&, const std::vector<std::string>&) {
                  [](const store::Todo& t) { return !t.Completed; }))
     out.add("No pending todos!\n\n");
   store::Rows completed;
-  if (!printRows(db, store::kCompletedQuery, completed, out,
-                 "Completed Todos:\n---------------\n", [](const store::Todo&) { return true; }))
+  if (!printRows(db, store::kCompletedQuery, completed, out, "Completed Todos:\n---------------\n",
+                 [](const store::Todo&) { return true; }))
     out.add("No completed todos!\n");
   out.flush();
   completed.close();
@@ -118,3 +119,5 @@ void handleComplete(cli::Command&, const std::vector<std::string>&) {
 void handleRemove(cli::Command&, const std::vector<std::string>&) {
   actOnTodo(store::kRemoveStatement, "Todo ", " removed successfully!\n");
 }
+
+}  // namespace commands

@@ -6,6 +6,8 @@
 
 #include "cli/command.h"
 
+namespace commands {
+
 // The to-do commands. Each opens the database at dbPath, runs its
 // statements, prints its result on standard output and closes the database;
 // any failure ends the process with the fatal log line and status 1. The
@@ -19,5 +21,7 @@ void handleList(cli::Command& command, const std::vector<std::string>& args);
 void handleComplete(cli::Command& command, const std::vector<std::string>& args);
 // Deletes the to-do `id`, or says that there is none.
 void handleRemove(cli::Command& command, const std::vector<std::string>& args);
+
+}  // namespace commands
 
 #endif  // BEXIL_COMMANDS_HANDLERS_H_

@@ -17,13 +17,14 @@
 #include "cmd/bexil/startup.h"
 #include "fuzz/fuzz_options.h"
 
+namespace fuzz {
 namespace {
 
-Status requireGivenFlags(cli::Command& command, const std::vector<std::string>&) {
+base::Status requireGivenFlags(cli::Command& command, const std::vector<std::string>&) {
   for (const cli::Flag* flag : command.flags.sorted()) {
     if (flag->required && !flag->given) std::abort();
   }
-  return Status::OK();
+  return base::Status::OK();
 }
 
 // "a\0\0b" is {"a", "", "b"}; "" is no argument and "\0" one empty one.
@@ -43,6 +44,7 @@ std::vector<std::string> arguments(const uint8_t* data, size_t size) {
 }
 
 }  // namespace
+}  // namespace fuzz
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::discardOutputOfTarget(argc, argv);
@@ -52,12 +54,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::vector<std::string> args = arguments(data, size);
-  CommandTree tree;
-  buildCommandTree(tree);
+  const std::vector<std::string> args = fuzz::arguments(data, size);
+  cmd::CommandTree tree;
+  cmd::buildCommandTree(tree);
   for (cli::Command* command : {&tree.addCmd, &tree.listCmd, &tree.completeCmd, &tree.removeCmd})
-    command->handler = requireGivenFlags;
+    command->handler = fuzz::requireGivenFlags;
   // main repeats a failure's text on a line of its own: it can't be empty.
-  if (Status s = cli::executeRoot(tree.rootCmd, args); !s.ok() && s.text().empty()) std::abort();
+  if (base::Status s = cli::executeRoot(tree.rootCmd, args); !s.ok() && s.text().empty())
+    std::abort();
   return 0;
 }

@@ -21,6 +21,7 @@
 #include "base/path.h"
 #include "fuzz/fuzz_options.h"
 
+namespace fuzz {
 namespace {
 
 void check(bool ok) {
@@ -59,8 +60,8 @@ std::vector<std::string> destination(std::string_view path) {
 }
 
 void checkCleaned(std::string_view path) {
-  const std::string clean = cleanPath(path);
-  check(cleanPath(clean) == clean);
+  const std::string clean = base::cleanPath(path);
+  check(base::cleanPath(clean) == clean);
   check(destination(clean) == destination(path));
   check(clean.starts_with('/') == path.starts_with('/'));
   check(clean == "/" || clean == "." || !clean.ends_with('/'));
@@ -85,20 +86,20 @@ void checkJoined(const std::vector<std::string_view>& parts) {
     if (!joined.empty()) joined += '/';
     joined += parts[i];
   }
-  const std::string expected = joined.empty() ? "." : cleanPath(joined);
-  if (used == 1) check(joinPath({parts[0]}) == expected);
-  if (used == 2) check(joinPath({parts[0], parts[1]}) == expected);
-  if (used == 3) check(joinPath({parts[0], parts[1], parts[2]}) == expected);
+  const std::string expected = joined.empty() ? "." : base::cleanPath(joined);
+  if (used == 1) check(base::joinPath({parts[0]}) == expected);
+  if (used == 2) check(base::joinPath({parts[0], parts[1]}) == expected);
+  if (used == 3) check(base::joinPath({parts[0], parts[1], parts[2]}) == expected);
   // Start-up's joins: whatever HOME is, the database path is the data
   // directory's, then "/todos.db", and the data directory ends in ".bexil".
-  const std::string dataDir = joinPath({parts[0], ".bexil"});
+  const std::string dataDir = base::joinPath({parts[0], ".bexil"});
   check(dataDir == ".bexil" || dataDir.ends_with("/.bexil"));
-  check(joinPath({dataDir, "todos.db"}) == dataDir + "/todos.db");
+  check(base::joinPath({dataDir, "todos.db"}) == dataDir + "/todos.db");
 }
 
 // A file system in memory that follows paths component by component, as the
 // kernel does; "/work" is the working directory.
-struct MemoryFileSystem final : FileSystem {
+struct MemoryFileSystem final : base::FileSystem {
   std::map<std::string, Kind> entries{{"/", Kind::kDirectory}, {"/work", Kind::kDirectory}};
   int failingCall = -1;  // the call, counted from 0, at which mkdir fails with EACCES
   int calls = 0;
@@ -171,16 +172,16 @@ void checkMadeDirectories(const std::vector<std::string_view>& parts) {
     const std::string at = fs.follow(file, MemoryFileSystem::namesOf(file), &error);
     if (!at.empty() && !fs.entries.contains(at) &&
         fs.entries.contains(MemoryFileSystem::parentOf(at)))
-      fs.entries[at] = FileSystem::Kind::kOther;
+      fs.entries[at] = base::FileSystem::Kind::kOther;
   }
   if (parts.size() > 2 && !parts[2].empty())
     fs.failingCall = static_cast<unsigned char>(parts[2][0]) % 64;
 
-  const Status made = makeDirectories(fs, path, 0755);
+  const base::Status made = base::makeDirectories(fs, path, 0755);
   // Each element of the path costs at most a stat, a mkdir and an lstat.
   check(fs.calls <= 3 * static_cast<int>(split(path, '/').size()));
   if (made.ok()) {
-    check(fs.stat(path) == FileSystem::Kind::kDirectory);
+    check(fs.stat(path) == base::FileSystem::Kind::kDirectory);
     return;
   }
   const std::string& text = made.text();
@@ -190,6 +191,7 @@ void checkMadeDirectories(const std::vector<std::string_view>& parts) {
 }
 
 }  // namespace
+}  // namespace fuzz
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::discardOutputOfTarget(argc, argv);
@@ -200,10 +202,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Longer paths add nothing but time.
   if (size > 256) return 0;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::vector<std::string_view> parts = split(input, '\0');
-  checkCleaned(input);
-  for (std::string_view part : parts) checkCleaned(part);
-  checkJoined(parts);
-  checkMadeDirectories(parts);
+  const std::vector<std::string_view> parts = fuzz::split(input, '\0');
+  fuzz::checkCleaned(input);
+  for (std::string_view part : parts) fuzz::checkCleaned(part);
+  fuzz::checkJoined(parts);
+  fuzz::checkMadeDirectories(parts);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "base/unicode.h"
 #include "fuzz/fuzz_options.h"
 
+namespace fuzz {
 namespace {
 
 void check(bool ok) {
@@ -45,8 +46,8 @@ std::vector<Item> readQuoted(std::string_view text, size_t* at, char delim) {
     const char c = text[i];
     if (c == delim) break;
     if (c != '\\') {
-      const DecodedCodePoint d = decodeCodePoint(text.substr(i));
-      check(d.valid && isPrint(d.codePoint));
+      const base::DecodedCodePoint d = base::decodeCodePoint(text.substr(i));
+      check(d.valid && base::isPrint(d.codePoint));
       items.push_back({d.codePoint, false});
       i += d.size;
       continue;
@@ -78,7 +79,7 @@ std::vector<Item> readQuoted(std::string_view text, size_t* at, char delim) {
     if (letter == 'x') {
       check(value < 0x20 || value == 0x7F || value >= 0x80);
     } else {
-      check(value >= 0x80 && !isPrint(value));
+      check(value >= 0x80 && !base::isPrint(value));
       check(letter == 'u' ? value <= 0xFFFF : value > 0xFFFF);
     }
     items.push_back({value, letter == 'x'});
@@ -94,7 +95,7 @@ std::string bytesOf(const std::vector<Item>& items) {
     if (item.isByte)
       bytes += static_cast<char>(item.value);
     else
-      appendCodePoint(bytes, item.value);
+      base::appendCodePoint(bytes, item.value);
   }
   return bytes;
 }
@@ -109,7 +110,7 @@ std::string readBackQuote(std::string_view quoted) {
 // What quoteWordList() may show between back-quotes as it is.
 bool canShowBare(std::string_view word) {
   for (size_t i = 0; i < word.size();) {
-    const DecodedCodePoint d = decodeCodePoint(word.substr(i));
+    const base::DecodedCodePoint d = base::decodeCodePoint(word.substr(i));
     if (!d.valid || d.codePoint == '`' || d.codePoint == 0x7F || d.codePoint == U'\uFEFF' ||
         (d.codePoint < 0x20 && d.codePoint != '\t'))
       return false;
@@ -142,6 +143,7 @@ std::vector<std::string> readBackWordList(std::string_view list) {
 }
 
 }  // namespace
+}  // namespace fuzz
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::discardOutputOfTarget(argc, argv);
@@ -151,14 +153,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 // The first byte splits the rest into the words of a list.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  check(readBackQuote(quote(input)) == input);
+  fuzz::check(fuzz::readBackQuote(base::quote(input)) == input);
 
   for (char c : input) {
     const unsigned char b = static_cast<unsigned char>(c);
-    const std::string quoted = quoteByte(b);
+    const std::string quoted = base::quoteByte(b);
     size_t at = 0;
-    const std::vector<Item> items = readQuoted(quoted, &at, '\'');
-    check(at == quoted.size() && items.size() == 1 && items[0].value == b);
+    const std::vector<fuzz::Item> items = fuzz::readQuoted(quoted, &at, '\'');
+    fuzz::check(at == quoted.size() && items.size() == 1 && items[0].value == b);
   }
 
   if (input.empty()) return 0;
@@ -169,6 +171,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
       words.back() += c;
   }
-  check(readBackWordList(quoteWordList(words)) == words);
+  fuzz::check(fuzz::readBackWordList(base::quoteWordList(words)) == words);
   return 0;
 }

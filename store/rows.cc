@@ -17,7 +17,7 @@ void Rows::readColumnInfo() {
     names_.emplace_back(name != nullptr ? name : "");
     const char* decl = sqlite3_column_decltype(stmt_.get(), i);
     std::string type = decl != nullptr ? decl : "";
-    lowerAscii(type);
+    base::lowerAscii(type);
     declTypes_.push_back(std::move(type));
   }
 }
@@ -34,14 +34,14 @@ bool Rows::advance() {
   }
   if (rc != SQLITE_DONE) {
     sqlite3_reset(stmt_.get());
-    failure_ = Status::Error(sqliteErrorText(sqlite3_db_handle(stmt_.get())));
+    failure_ = base::Status::Error(sqliteErrorText(sqlite3_db_handle(stmt_.get())));
   }
   close();
   return false;
 }
 
-Status Rows::read(Todo* todo) const {
-  if (!hasRow()) return Status::Error("sql: Scan called without a current row");
+base::Status Rows::read(Todo* todo) const {
+  if (!hasRow()) return base::Status::Error("sql: Scan called without a current row");
   return readTodo(row_, names_, todo);
 }
 

@@ -41,10 +41,10 @@ class Rows {
   // Converts the current row's four columns into `todo`, in order; fails at
   // the first that can't be converted with "sql: Scan error on column index
   // N, name \"NAME\": REASON". Fields converted before it keep their values.
-  Status read(Todo* todo) const;
+  base::Status read(Todo* todo) const;
 
   // The failure that ended advance(), if any; OK otherwise.
-  const Status& status() const { return failure_; }
+  const base::Status& status() const { return failure_; }
 
   // Finalizes the statement. Closing a closed set does nothing.
   void close() { stmt_.reset(); }
@@ -60,7 +60,7 @@ class Rows {
   void readColumnInfo();
 
   StatementPtr stmt_;
-  Status failure_;
+  base::Status failure_;
   std::vector<std::string> names_;
   std::vector<std::string> declTypes_;  // empty until the first row
   std::vector<ColumnValue> row_;        // the current row, kept to reuse its storage

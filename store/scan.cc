@@ -45,11 +45,11 @@ std::string_view typeName(const ColumnValue& v) {
 
 // "couldn't convert VALUE into type TYPE", with bytes quoted and any other
 // value in its plain form followed by its type's name.
-Status cannotConvert(const ColumnValue& v, std::string_view type) {
+base::Status cannotConvert(const ColumnValue& v, std::string_view type) {
   std::string text(kConversionPrefix);
   text += "couldn't convert ";
   if (const auto* s = std::get_if<std::string>(&v)) {
-    text += quote(*s);
+    text += base::quote(*s);
   } else {
     text += plainForm(v);
     text += " (";
@@ -58,52 +58,52 @@ Status cannotConvert(const ColumnValue& v, std::string_view type) {
   }
   text += " into type ";
   text += type;
-  return Status::Error(std::move(text));
+  return base::Status::Error(std::move(text));
 }
 
-Status toInteger(const ColumnValue& v, int64_t* out) {
+base::Status toInteger(const ColumnValue& v, int64_t* out) {
   const auto* i = std::get_if<int64_t>(&v);
   if (i == nullptr) return cannotConvert(v, "int64");
   *out = *i;
-  return Status::OK();
+  return base::Status::OK();
 }
 
 // Bytes are taken as they are; numbers and truth values in their plain form
 // (only a table made by another program can hold them in a text field).
-Status toText(const ColumnValue& v, std::string* out) {
+base::Status toText(const ColumnValue& v, std::string* out) {
   if (std::holds_alternative<std::monostate>(v))
-    return Status::Error("converting NULL to string is unsupported");
+    return base::Status::Error("converting NULL to string is unsupported");
   if (const auto* s = std::get_if<std::string>(&v)) {
     *out = *s;
   } else {
     *out = plainForm(v);
   }
-  return Status::OK();
+  return base::Status::OK();
 }
 
 // A plain integer (from a column not declared "boolean") counts only as 1 or
 // 0, like its text spellings; anything else is no truth value.
-Status toTruth(const ColumnValue& v, bool* out) {
+base::Status toTruth(const ColumnValue& v, bool* out) {
   if (const auto* b = std::get_if<bool>(&v)) {
     *out = *b;
-    return Status::OK();
+    return base::Status::OK();
   }
   if (const auto* s = std::get_if<std::string>(&v)) {
-    const std::optional<bool> truth = truthWord(*s);
+    const std::optional<bool> truth = base::truthWord(*s);
     if (!truth) return cannotConvert(v, "bool");
     *out = *truth;
-    return Status::OK();
+    return base::Status::OK();
   }
   if (const auto* i = std::get_if<int64_t>(&v); i != nullptr && (*i == 0 || *i == 1)) {
     *out = *i == 1;
-    return Status::OK();
+    return base::Status::OK();
   }
   return cannotConvert(v, "bool");
 }
 
-Status scanError(std::size_t index, const std::string& name, const Status& reason) {
-  return Status::Error("sql: Scan error on column index " + std::to_string(index) + ", name " +
-                       quote(name) + ": " + reason.text());
+base::Status scanError(std::size_t index, const std::string& name, const base::Status& reason) {
+  return base::Status::Error("sql: Scan error on column index " + std::to_string(index) +
+                             ", name " + base::quote(name) + ": " + reason.text());
 }
 
 }  // namespace
@@ -147,12 +147,13 @@ void readColumn(sqlite3_stmt* stmt, int index, const std::string& declType, Colu
   }
 }
 
-Status readTodo(const std::vector<ColumnValue>& row, const std::vector<std::string>& names,
-                Todo* todo) {
+base::Status readTodo(const std::vector<ColumnValue>& row, const std::vector<std::string>& names,
+                      Todo* todo) {
   if (row.size() != 4)
-    return Status::Error("sql: a to-do takes 4 columns, the row has " + std::to_string(row.size()));
+    return base::Status::Error("sql: a to-do takes 4 columns, the row has " +
+                               std::to_string(row.size()));
   // In column order, so that the first failure stops the rest.
-  Status s = toInteger(row[0], &todo->Id);
+  base::Status s = toInteger(row[0], &todo->Id);
   if (!s.ok()) return scanError(0, names[0], s);
   s = toText(row[1], &todo->Title);
   if (!s.ok()) return scanError(1, names[1], s);
@@ -160,7 +161,7 @@ Status readTodo(const std::vector<ColumnValue>& row, const std::vector<std::stri
   if (!s.ok()) return scanError(2, names[2], s);
   s = toTruth(row[3], &todo->Completed);
   if (!s.ok()) return scanError(3, names[3], s);
-  return Status::OK();
+  return base::Status::OK();
 }
 
 }  // namespace store

@@ -22,8 +22,8 @@ void readColumn(sqlite3_stmt* stmt, int index, const std::string& declType, Colu
 // order, stopping at the first column that can't be converted with
 // "sql: Scan error on column index N, name \"NAME\": REASON", NAME taken from
 // `names`. Fields converted before the failure keep their new values.
-Status readTodo(const std::vector<ColumnValue>& row, const std::vector<std::string>& names,
-                Todo* todo);
+base::Status readTodo(const std::vector<ColumnValue>& row, const std::vector<std::string>& names,
+                      Todo* todo);
 
 }  // namespace store
 

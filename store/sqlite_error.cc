@@ -18,7 +18,7 @@ std::string sqliteErrorText(sqlite3* db) {
       (code == SQLITE_IOERR && sqlite3_extended_errcode(db) != SQLITE_IOERR_NOMEM);
   if (fromSystem) {
     const int err = sqlite3_system_errno(db);
-    if (err != 0) text += ": " + systemErrorText(err);
+    if (err != 0) text += ": " + base::systemErrorText(err);
   }
   return text;
 }

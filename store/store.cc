@@ -44,7 +44,7 @@ std::string fileNameForSqlite(const std::string& path) {
   return path;
 }
 
-Status bindArgs(sqlite3* db, sqlite3_stmt* stmt, std::initializer_list<Arg> args) {
+base::Status bindArgs(sqlite3* db, sqlite3_stmt* stmt, std::initializer_list<Arg> args) {
   int position = 1;
   for (const Arg& arg : args) {
     int rc;
@@ -55,10 +55,10 @@ Status bindArgs(sqlite3* db, sqlite3_stmt* stmt, std::initializer_list<Arg> args
     } else {
       rc = sqlite3_bind_int64(stmt, position, std::get<int64_t>(arg));
     }
-    if (rc != SQLITE_OK) return Status::Error(sqliteErrorText(db));
+    if (rc != SQLITE_OK) return base::Status::Error(sqliteErrorText(db));
     ++position;
   }
-  return Status::OK();
+  return base::Status::OK();
 }
 
 // What SQLite reported while one statement ran: whether it began to commit
@@ -92,31 +92,32 @@ bool storedAllTheSame(sqlite3* db, const CommitWatch& watch) {
 
 }  // namespace
 
-Status Store::connect() {
-  if (db_ != nullptr) return Status::OK();
+base::Status Store::connect() {
+  if (db_ != nullptr) return base::Status::OK();
   if (sqlite3_threadsafe() == 0)
-    return Status::Error("sqlite library was not compiled for thread-safe operation");
+    return base::Status::Error("sqlite library was not compiled for thread-safe operation");
   sqlite3* opened = nullptr;
   const int rc = sqlite3_open_v2(fileNameForSqlite(path_).c_str(), &opened, kOpenFlags, nullptr);
   // Owned at once: a failed open may still hand back a connection to close.
   ConnectionPtr db(opened);
-  if (rc != SQLITE_OK) return Status::Error(sqliteErrorText(db.get()));
+  if (rc != SQLITE_OK) return base::Status::Error(sqliteErrorText(db.get()));
   for (const char* setting : kConnectionSettings) {
     if (sqlite3_exec(db.get(), setting, nullptr, nullptr, nullptr) != SQLITE_OK)
-      return Status::Error(sqliteErrorText(db.get()));
+      return base::Status::Error(sqliteErrorText(db.get()));
   }
   db_ = std::move(db);
-  return Status::OK();
+  return base::Status::OK();
 }
 
-Status Store::execute(std::string_view sql, std::initializer_list<Arg> args, Changes* changes) {
-  if (Status s = connect(); !s.ok()) return s;
+base::Status Store::execute(std::string_view sql, std::initializer_list<Arg> args,
+                            Changes* changes) {
+  if (base::Status s = connect(); !s.ok()) return s;
   sqlite3_stmt* prepared = nullptr;
-  if (sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &prepared,
-                         nullptr) != SQLITE_OK)
-    return Status::Error(sqliteErrorText(db_.get()));
+  if (sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &prepared, nullptr) !=
+      SQLITE_OK)
+    return base::Status::Error(sqliteErrorText(db_.get()));
   StatementPtr stmt(prepared);
-  if (Status s = bindArgs(db_.get(), stmt.get(), args); !s.ok()) return s;
+  if (base::Status s = bindArgs(db_.get(), stmt.get(), args); !s.ok()) return s;
   CommitWatch watch;
   sqlite3_commit_hook(db_.get(), noteCommit, &watch);
   sqlite3_update_hook(db_.get(), noteChange, &watch);
@@ -127,7 +128,7 @@ Status Store::execute(std::string_view sql, std::initializer_list<Arg> args, Cha
   sqlite3_commit_hook(db_.get(), nullptr, nullptr);
   const bool done = rc == SQLITE_DONE || rc == SQLITE_ROW;
   if (!done && !storedAllTheSame(db_.get(), watch)) {
-    Status failure = Status::Error(sqliteErrorText(db_.get()));
+    base::Status failure = base::Status::Error(sqliteErrorText(db_.get()));
     sqlite3_reset(stmt.get());
     sqlite3_clear_bindings(stmt.get());
     return failure;
@@ -136,22 +137,22 @@ Status Store::execute(std::string_view sql, std::initializer_list<Arg> args, Cha
     changes->insertedId = sqlite3_last_insert_rowid(db_.get());
     changes->changedRows = done ? sqlite3_changes(db_.get()) : watch.changedRows;
   }
-  return Status::OK();
+  return base::Status::OK();
 }
 
-Status Store::query(std::string_view sql, Rows* rows) {
-  if (Status s = connect(); !s.ok()) return s;
+base::Status Store::query(std::string_view sql, Rows* rows) {
+  if (base::Status s = connect(); !s.ok()) return s;
   sqlite3_stmt* prepared = nullptr;
-  if (sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &prepared,
-                         nullptr) != SQLITE_OK)
-    return Status::Error(sqliteErrorText(db_.get()));
+  if (sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &prepared, nullptr) !=
+      SQLITE_OK)
+    return base::Status::Error(sqliteErrorText(db_.get()));
   *rows = Rows(StatementPtr(prepared));
-  return Status::OK();
+  return base::Status::OK();
 }
 
 Store getDB(const std::string& path) {
   Store store(path);
-  if (Status s = store.execute(kSchemaStatement, {}); !s.ok()) fatal(s.text());
+  if (base::Status s = store.execute(kSchemaStatement, {}); !s.ok()) base::fatal(s.text());
   return store;
 }
 

@@ -61,12 +61,12 @@ class Store {
   // Failures carry SQLite's error text; a failed statement changed nothing.
   // A failure to give up the lock after the change was committed is no
   // failure: the change is stored, and the lock goes with the process.
-  Status execute(std::string_view sql, std::initializer_list<Arg> args,
-                 Changes* changes = nullptr);
+  base::Status execute(std::string_view sql, std::initializer_list<Arg> args,
+                       Changes* changes = nullptr);
 
   // Prepares a query without parameters; its rows come from
   // rows->advance().
-  Status query(std::string_view sql, Rows* rows);
+  base::Status query(std::string_view sql, Rows* rows);
 
   // Closes the connection; a failure to close is ignored. Closing twice does
   // nothing.
@@ -74,7 +74,7 @@ class Store {
 
  private:
   // Opens the connection with its settings if it is not open yet.
-  Status connect();
+  base::Status connect();
 
   std::string path_;
   ConnectionPtr db_;

@@ -79,10 +79,10 @@ class StoreTest : public ::testing::Test {
 // "ID|TITLE|DESCRIPTION|COMPLETED", or the read's error text.
 std::string readOnlyRow(Store& store) {
   Rows rows;
-  if (Status s = store.query(kListAllQuery, &rows); !s.ok()) return "query: " + s.text();
+  if (base::Status s = store.query(kListAllQuery, &rows); !s.ok()) return "query: " + s.text();
   if (!rows.advance()) return "no row: " + rows.status().text();
   Todo todo;
-  const Status s = rows.read(&todo);
+  const base::Status s = rows.read(&todo);
   if (!s.ok()) return s.text();
   return std::to_string(todo.Id) + "|" + todo.Title + "|" + todo.Description + "|" +
          (todo.Completed ? "true" : "false");
@@ -260,10 +260,10 @@ TEST_F(StoreTest, ConnectionSetupFailures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::string before = store_testing::readFile(path(c.file));
+    const std::string before = readFile(path(c.file));
     Store store(path(c.file));
     EXPECT_EQ(store.execute(kSchemaStatement, {}).text(), c.error);
-    EXPECT_EQ(store_testing::readFile(path(c.file)), before);
+    EXPECT_EQ(readFile(path(c.file)), before);
   }
   EXPECT_FALSE(fs::exists(path("missing")));
 }
@@ -303,7 +303,7 @@ TEST_F(StoreTest, ReadOnlyFileReadsButRefusesWrites) {
   const std::string db = path("todos.db");
   getDB(db).execute(kInsertStatement, {"t", "d"});
   ASSERT_EQ(chmod(db.c_str(), 0444), 0);
-  const std::string before = store_testing::readFile(db);
+  const std::string before = readFile(db);
 
   Store store = getDB(db);
   EXPECT_EQ(readOnlyRow(store), "1|t|d|false");
@@ -313,7 +313,7 @@ TEST_F(StoreTest, ReadOnlyFileReadsButRefusesWrites) {
             "attempt to write a readonly database");
   EXPECT_EQ(store.execute(kRemoveStatement, {int64_t{1}}).text(),
             "attempt to write a readonly database");
-  EXPECT_EQ(store_testing::readFile(db), before);
+  EXPECT_EQ(readFile(db), before);
 }
 
 // Makes `dir` the working directory for as long as it lives.
@@ -343,7 +343,7 @@ TEST_F(StoreTest, PathNamesTheFileWhateverItHolds) {
     for (const std::string& p : relative) {
       fs::create_directories(fs::path(p).parent_path());
       Store store(p);
-      const Status created = store.execute(kSchemaStatement, {});
+      const base::Status created = store.execute(kSchemaStatement, {});
       ASSERT_TRUE(created.ok()) << p << ": " << created.text();
       EXPECT_TRUE(store.execute(kInsertStatement, {"t", p}).ok()) << p;  // not read-only
     }
@@ -371,7 +371,7 @@ TEST_F(StoreLockTest, WaitsForALockReleasedInTime) {
   });
   const auto start = Clock::now();
   Changes r;
-  const Status s = store.execute(kInsertStatement, {"t", "d"}, &r);
+  const base::Status s = store.execute(kInsertStatement, {"t", "d"}, &r);
   const auto waited = Clock::now() - start;
   release.join();
   EXPECT_TRUE(s.ok()) << s.text();
@@ -395,8 +395,8 @@ TEST_F(StoreLockTest, FailsAfterTheBusyTimeout) {
 
 TEST_F(StoreTest, DamagedFileEndsTheRowsWithTheFailure) {
   const std::string db = path("todos.db");
-  store_testing::DamagedDatabase layout;
-  ASSERT_TRUE(store_testing::writeDamagedDatabase(db, &layout).ok());
+  DamagedDatabase layout;
+  ASSERT_TRUE(writeDamagedDatabase(db, &layout).ok());
   ASSERT_GT(layout.firstUnreadableId, 10);
   ASSERT_LT(layout.firstUnreadableId, layout.rowCount);
   Store store = getDB(db);

@@ -8,7 +8,7 @@
 
 #include "store/store.h"
 
-namespace store_testing {
+namespace store {
 
 namespace {
 
@@ -24,20 +24,20 @@ constexpr std::size_t kHeaderSize = 100;
 // A tag found once in the file, inside the row of to-do `id`.
 std::string rowTag(int64_t id) { return "<row " + std::to_string(id) + ">"; }
 
-Status sqliteFailure(sqlite3* db, std::string_view during) {
-  return Status::Error(std::string(during) + ": " + sqlite3_errmsg(db));
+base::Status sqliteFailure(sqlite3* db, std::string_view during) {
+  return base::Status::Error(std::string(during) + ": " + sqlite3_errmsg(db));
 }
 
-Status writeRows(const std::string& path) {
+base::Status writeRows(const std::string& path) {
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-    Status failure = sqliteFailure(db, "open");
+    base::Status failure = sqliteFailure(db, "open");
     sqlite3_close_v2(db);
     return failure;
   }
   const std::string schema(store::kSchemaStatement);
-  Status result = Status::OK();
+  base::Status result = base::Status::OK();
   sqlite3_stmt* insert = nullptr;
   if (sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK ||
@@ -88,10 +88,10 @@ std::string overwritePageHolding(const std::string& path, const std::string& nee
   return out ? bytes.substr(start, pageSize) : "";
 }
 
-Status writeDamagedDatabase(const std::string& path, DamagedDatabase* layout) {
-  if (Status s = writeRows(path); !s.ok()) return s;
+base::Status writeDamagedDatabase(const std::string& path, DamagedDatabase* layout) {
+  if (base::Status s = writeRows(path); !s.ok()) return s;
   const std::string page = overwritePageHolding(path, rowTag(kDamagedId));
-  if (page.empty()) return Status::Error("overwriting the page of the row tag failed");
+  if (page.empty()) return base::Status::Error("overwriting the page of the row tag failed");
 
   // Rows lie on the table's pages in id order, so the first one lost is the
   // lowest id whose row is on the damaged page.
@@ -100,7 +100,7 @@ Status writeDamagedDatabase(const std::string& path, DamagedDatabase* layout) {
 
   layout->rowCount = kRowCount;
   layout->firstUnreadableId = firstLost;
-  return Status::OK();
+  return base::Status::OK();
 }
 
-}  // namespace store_testing
+}  // namespace store

@@ -6,7 +6,7 @@
 
 #include "base/status.h"
 
-namespace store_testing {
+namespace store {
 
 // The whole file at `path`, byte for byte, or "" when it can't be read. For
 // the tests of every folder, which is why it lives with the lowest of their
@@ -35,8 +35,8 @@ struct DamagedDatabase {
 // fails with "database disk image is malformed"; the list-all query sorts all
 // rows before giving the first, so its very first step fails. Failures to
 // write the file come back as the error.
-Status writeDamagedDatabase(const std::string& path, DamagedDatabase* layout);
+base::Status writeDamagedDatabase(const std::string& path, DamagedDatabase* layout);
 
-}  // namespace store_testing
+}  // namespace store
 
 #endif  // BEXIL_STORE_TEST_FIXTURES_H_

@@ -14,9 +14,9 @@
 #include "tests/support/expected_texts.h"
 #include "tests/support/run.h"
 
+namespace tests {
 namespace {
 
-using testing_support::CliCase;
 using namespace expected;
 
 // An unknown command at the root, with the names it suggests.
@@ -76,10 +76,12 @@ const std::vector<CliCase> kResolutionRows = {
     unknown("DeleteSuggestsNothing", "delete"),
     unknown("HelpIsNeverSuggested", "hepl"),
     unknown("SingleLetterSuggestsNothing", "x"),
-    {"HelpFlagTakesFirstWordAsValue", {"-h", "foo", "bar"}, "",
-     resolutionError(unknownCommand("bar")), 1},
-    {"UnknownWordBeforeHelpFlag", {"foo", "--help"}, "", resolutionError(unknownCommand("foo")),
+    {"HelpFlagTakesFirstWordAsValue",
+     {"-h", "foo", "bar"},
+     "",
+     resolutionError(unknownCommand("bar")),
      1},
+    {"UnknownWordBeforeHelpFlag", {"foo", "--help"}, "", resolutionError(unknownCommand("foo")), 1},
 };
 
 const std::vector<CliCase> kRunSequenceRows = {
@@ -112,8 +114,8 @@ const std::vector<CliCase> kRunSequenceRows = {
             kAddUsage),
     refused("UnknownShorthandAfterHelp", {"add", "-hx"}, "unknown shorthand flag: 'x' in -x",
             kAddUsage),
-    refused("ShortHelpWithEmptyValue", {"add", "-h="}, "unknown shorthand flag: '=' in -=",
-            kAddUsage),
+    refused("ShortHelpWithEmptyValue", {"add", "-h="},
+            "unknown shorthand flag: '=' in -=", kAddUsage),
     refused("NonAsciiShorthandShowsFirstByte", {"add", "-é"}, "unknown shorthand flag: 'Ã' in -é",
             kAddUsage),
     refused("ControlShorthandIsEscaped", {"add", "-\t"}, "unknown shorthand flag: '\\t' in -\t",
@@ -173,30 +175,28 @@ const std::vector<CliCase> kRunSequenceRows = {
 class ResolutionError : public testing::TestWithParam<CliCase> {};
 
 TEST_P(ResolutionError, PrintsHintAndRepeatsError) {
-  testing_support::expectRow(GetParam(), /*withoutDatabase=*/true);
+  expectRow(GetParam(), /*withoutDatabase=*/true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, ResolutionError, testing::ValuesIn(kResolutionRows),
-                         testing_support::caseName);
+INSTANTIATE_TEST_SUITE_P(Cli, ResolutionError, testing::ValuesIn(kResolutionRows), caseName);
 
 class RunSequenceError : public testing::TestWithParam<CliCase> {};
 
 TEST_P(RunSequenceError, PrintsUsageAndRepeatsError) {
-  testing_support::expectRow(GetParam(), /*withoutDatabase=*/true);
+  expectRow(GetParam(), /*withoutDatabase=*/true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, RunSequenceError, testing::ValuesIn(kRunSequenceRows),
-                         testing_support::caseName);
+INSTANTIATE_TEST_SUITE_P(Cli, RunSequenceError, testing::ValuesIn(kRunSequenceRows), caseName);
 
 // A script that can't be written is the shell command's error: reported like
 // any run-sequence error, with the write failure's text.
 TEST(ShellScriptError, FailedWriteIsReportedWithUsage) {
-  testing_support::TempDir home;
-  testing_support::RunOptions options;
+  TempDir home;
+  RunOptions options;
   options.env = {"HOME=" + home.path()};
   options.binary = "/bin/sh";
-  const testing_support::RunResult result = testing_support::runBexil(
-      {"-c", "exec \"$0\" completion zsh >/dev/full", testing_support::bexilBinary()}, options);
+  const RunResult result =
+      runBexil({"-c", "exec \"$0\" completion zsh >/dev/full", bexilBinary()}, options);
   EXPECT_EQ(result.status, 1);
   const std::string& err = result.err;
   const size_t firstEnd = err.find('\n');
@@ -210,22 +210,21 @@ TEST(ShellScriptError, FailedWriteIsReportedWithUsage) {
 // The request's debug file: created with mode 0644 whatever the mask would
 // let through, appended to, and ending the request when it takes no writes.
 TEST(CompletionDebugFile, IsCreatedAppendedAndItsFailedWriteReported) {
-  testing_support::TempDir home;
+  TempDir home;
   const std::string unknownFoo = "[Debug] [Error] unable to find a command for arguments: [foo]\n";
   const auto request = [&](const std::string& debugFile) {
-    testing_support::RunOptions options;
+    RunOptions options;
     options.env = {"HOME=" + home.path(), "BASH_COMP_DEBUG_FILE=" + debugFile};
     options.binary = "/bin/sh";
-    return testing_support::runBexil(
-        {"-c", "umask 000; exec \"$0\" __complete foo ''", testing_support::bexilBinary()},
-        options);
+    return runBexil({"-c", "umask 000; exec \"$0\" __complete foo ''", bexilBinary()}, options);
   };
   const std::string log = home.path() + "/debug.log";
   for (int run = 1; run <= 2; ++run) {
-    const testing_support::RunResult result = request(log);
+    const RunResult result = request(log);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, ":0\n");
-    EXPECT_EQ(result.err, unknownFoo + "Completion ended with directive: ShellCompDirectiveDefault\n");
+    EXPECT_EQ(result.err,
+              unknownFoo + "Completion ended with directive: ShellCompDirectiveDefault\n");
   }
   struct stat st {};
   ASSERT_EQ(::stat(log.c_str(), &st), 0);
@@ -234,7 +233,7 @@ TEST(CompletionDebugFile, IsCreatedAppendedAndItsFailedWriteReported) {
   logged << std::ifstream(log).rdbuf();
   EXPECT_EQ(logged.str(), unknownFoo + unknownFoo);
 
-  const testing_support::RunResult full = request("/dev/full");
+  const RunResult full = request("/dev/full");
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.out, "");
   EXPECT_EQ(full.err, unknownFoo + "Error: write /dev/full: no space left on device\n");
@@ -260,19 +259,19 @@ TEST(StandardOutputError, FailedHelpOrAnswerIsReportedWithUsage) {
       {{"__complete", "add", "-"}, runError(kFull, kRequestUsage), 1},
       {{"help", "nosuch"}, "Unknown help topic [`nosuch`]\n" + kRootUsageWithoutFlags, 0},
   };
-  testing_support::TempDir home;
-  testing_support::RunOptions options;
+  TempDir home;
+  RunOptions options;
   options.env = {"HOME=" + home.path()};
   options.binary = "/bin/sh";
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::PrintToString(row.args));
-    std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" >/dev/full",
-                                     testing_support::bexilBinary()};
+    std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" >/dev/full", bexilBinary()};
     args.insert(args.end(), row.args.begin(), row.args.end());
-    const testing_support::RunResult result = testing_support::runBexil(args, options);
+    const RunResult result = runBexil(args, options);
     EXPECT_EQ(result.err, row.err);
     EXPECT_EQ(result.status, row.status);
   }
 }
 
 }  // namespace
+}  // namespace tests

@@ -13,12 +13,8 @@
 #include "tests/support/expected_texts.h"
 #include "tests/support/run.h"
 
+namespace tests {
 namespace {
-
-using testing_support::CliCase;
-using testing_support::RunResult;
-using testing_support::runBexilIn;
-using testing_support::TempDir;
 
 // An `add` command line and the to-do it must store.
 struct AddRow {
@@ -33,7 +29,9 @@ void PrintTo(const AddRow& row, std::ostream* os) {
 }
 
 const std::vector<AddRow> kAddRows = {
-    {"LongFlagsWithSeparateValues", {"add", "--title", "Milk", "--description", "Shop"}, "Milk",
+    {"LongFlagsWithSeparateValues",
+     {"add", "--title", "Milk", "--description", "Shop"},
+     "Milk",
      "Shop"},
     {"LongAttachedAndShortSeparate", {"add", "--title=Milk", "-d", "Shop"}, "Milk", "Shop"},
     {"ShortJoinedAndShortAttached", {"add", "-tMilk", "-d=Shop"}, "Milk", "Shop"},
@@ -121,10 +119,10 @@ const std::vector<CliCase> kIdRows = {
 class AcceptedIds : public testing::TestWithParam<CliCase> {};
 
 TEST_P(AcceptedIds, ReachTheHandlerWithTheParsedValue) {
-  testing_support::expectRow(GetParam(), /*withoutDatabase=*/false);
+  expectRow(GetParam(), /*withoutDatabase=*/false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, AcceptedIds, testing::ValuesIn(kIdRows), testing_support::caseName);
+INSTANTIATE_TEST_SUITE_P(Cli, AcceptedIds, testing::ValuesIn(kIdRows), caseName);
 
 // Command lines that must run `list` as if only "list" had been typed.
 CliCase lists(const char* name, std::vector<std::string> args) {
@@ -145,11 +143,9 @@ const std::vector<CliCase> kListRows = {
 
 class ListDespiteFlags : public testing::TestWithParam<CliCase> {};
 
-TEST_P(ListDespiteFlags, RunsTheHandler) {
-  testing_support::expectRow(GetParam(), /*withoutDatabase=*/false);
-}
+TEST_P(ListDespiteFlags, RunsTheHandler) { expectRow(GetParam(), /*withoutDatabase=*/false); }
 
-INSTANTIATE_TEST_SUITE_P(Cli, ListDespiteFlags, testing::ValuesIn(kListRows),
-                         testing_support::caseName);
+INSTANTIATE_TEST_SUITE_P(Cli, ListDespiteFlags, testing::ValuesIn(kListRows), caseName);
 
 }  // namespace
+}  // namespace tests

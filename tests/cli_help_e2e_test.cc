@@ -10,9 +10,9 @@
 #include "tests/support/cli_case.h"
 #include "tests/support/expected_texts.h"
 
+namespace tests {
 namespace {
 
-using testing_support::CliCase;
 using namespace expected;
 
 CliCase help(const char* name, std::vector<std::string> args, const std::string& text) {
@@ -89,10 +89,10 @@ const std::vector<CliCase> kHelpRows = {
 class HelpOutput : public testing::TestWithParam<CliCase> {};
 
 TEST_P(HelpOutput, PrintsExactBytesWithoutDatabase) {
-  testing_support::expectRow(GetParam(), /*withoutDatabase=*/true);
+  expectRow(GetParam(), /*withoutDatabase=*/true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, HelpOutput, testing::ValuesIn(kHelpRows),
-                         testing_support::caseName);
+INSTANTIATE_TEST_SUITE_P(Cli, HelpOutput, testing::ValuesIn(kHelpRows), caseName);
 
 }  // namespace
+}  // namespace tests

@@ -17,12 +17,8 @@
 #include "tests/support/expected_texts.h"
 #include "tests/support/run.h"
 
+namespace tests {
 namespace {
-
-using testing_support::maskTimes;
-using testing_support::RunOptions;
-using testing_support::RunResult;
-using testing_support::TempDir;
 
 // Sets the file-creation mask of the test process, which the child
 // inherits, and puts the earlier one back when it dies.
@@ -39,7 +35,7 @@ RunResult runWith(std::vector<std::string> env, const std::vector<std::string>& 
   RunOptions options;
   options.env = std::move(env);
   options.cwd = cwd;
-  return testing_support::runBexil(args, options);
+  return runBexil(args, options);
 }
 
 bool exists(const std::string& path) {
@@ -83,8 +79,7 @@ const std::vector<std::vector<std::string>> kAnyCommandLine = {
 
 TEST(Home, UnsetOrEmptyIsFatalForEveryCommandLine) {
   TempDir cwd;
-  for (const std::vector<std::string>& env :
-       std::vector<std::vector<std::string>>{{}, {"HOME="}}) {
+  for (const std::vector<std::string>& env : std::vector<std::vector<std::string>>{{}, {"HOME="}}) {
     for (const std::vector<std::string>& args : kAnyCommandLine) {
       SCOPED_TRACE(testing::PrintToString(env) + " bexil " + testing::PrintToString(args));
       const RunResult result = runWith(env, args, cwd.path());
@@ -163,10 +158,9 @@ TEST(DataDirectory, RegularFileInItsPlaceIsFatal) {
   writeFile(home.path() + "/.bexil", "keep me");
   for (const std::vector<std::string>& args : kAnyCommandLine) {
     SCOPED_TRACE("bexil " + testing::PrintToString(args));
-    expectFatal(testing_support::runBexilIn(home.path(), args),
-                "mkdir " + home.path() + "/.bexil: not a directory");
+    expectFatal(runBexilIn(home.path(), args), "mkdir " + home.path() + "/.bexil: not a directory");
   }
-  EXPECT_EQ(store_testing::readFile(home.path() + "/.bexil"), "keep me");
+  EXPECT_EQ(store::readFile(home.path() + "/.bexil"), "keep me");
 }
 
 TEST(DataDirectory, SymlinkToDirectoryIsUsed) {
@@ -181,15 +175,14 @@ TEST(DataDirectory, SymlinkToDirectoryIsUsed) {
 TEST(DataDirectory, DanglingSymlinkIsFatal) {
   TempDir home;
   ASSERT_EQ(symlink("nowhere", (home.path() + "/.bexil").c_str()), 0);
-  expectFatal(testing_support::runBexilIn(home.path(), {"list"}),
-              "mkdir " + home.path() + "/.bexil: file exists");
+  expectFatal(runBexilIn(home.path(), {"list"}), "mkdir " + home.path() + "/.bexil: file exists");
   EXPECT_FALSE(exists(home.path() + "/nowhere"));
 }
 
 TEST(DataDirectory, FailureNamesTheParentThatCouldNotBeMade) {
   TempDir base;
   writeFile(base.path() + "/file", "");
-  expectFatal(testing_support::runBexilIn(base.path() + "/file/home", {"list"}),
+  expectFatal(runBexilIn(base.path() + "/file/home", {"list"}),
               "mkdir " + base.path() + "/file: not a directory");
 }
 
@@ -200,7 +193,7 @@ TEST(DataDirectory, UnwritableParentIsFatal) {
   TempDir base;
   const std::string readOnly = base.path() + "/ro";
   ASSERT_EQ(mkdir(readOnly.c_str(), 0555), 0);
-  expectFatal(testing_support::runBexilIn(readOnly + "/sub/home", {"list"}),
+  expectFatal(runBexilIn(readOnly + "/sub/home", {"list"}),
               "mkdir " + readOnly + "/sub: permission denied");
 }
 
@@ -211,8 +204,7 @@ TEST(DataDirectory, HomePathIsCleanedLexically) {
   const std::string home = base.path() + "/home";
   ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
   const std::vector<std::string> spellings = {
-      home + "/",        home + "//",           "/" + home,         home + "/./",
-      home + "/missing/..", "/../.." + home,
+      home + "/", home + "//", "/" + home, home + "/./", home + "/missing/..", "/../.." + home,
   };
   writeFile(home + "/.bexil", "");
   for (const std::string& spelling : spellings) {
@@ -249,3 +241,4 @@ TEST(DataDirectory, HomeThatLooksLikeAUriIsALiteralPath) {
 }
 
 }  // namespace
+}  // namespace tests

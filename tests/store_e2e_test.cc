@@ -14,12 +14,8 @@
 #include "store/test_fixtures.h"
 #include "tests/support/run.h"
 
+namespace tests {
 namespace {
-
-using testing_support::maskTimes;
-using testing_support::RunResult;
-using store_testing::readFile;
-using testing_support::runBexilIn;
 
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -50,7 +46,7 @@ class StoreHome : public testing::Test {
     EXPECT_EQ(r.status, 1) << args.front();
   }
 
-  testing_support::TempDir home_;
+  TempDir home_;
   std::string dir_;
   std::string db_;
 };
@@ -65,7 +61,7 @@ TEST_F(StoreHome, FileThatIsNotADatabaseIsLeftAlone) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"list"}, {"add", "-t", "a", "-d", "b"}, {"complete", "-i", "1"}, {"remove", "-i", "1"}})
     expectFatal(args, "file is not a database");
-  EXPECT_EQ(readFile(db_), text);
+  EXPECT_EQ(store::readFile(db_), text);
 }
 
 TEST_F(StoreHome, EmptyFileIsAnEmptyDatabase) {
@@ -82,8 +78,9 @@ TEST_F(StoreHome, DirectoryInPlaceOfTheFile) {
 }
 
 TEST_F(StoreHome, TableMadeByAnotherProgramWithOtherColumns) {
-  runSql(db_, "CREATE TABLE todos (id INTEGER PRIMARY KEY, title TEXT, description TEXT);"
-              "INSERT INTO todos VALUES (1, 'a', 'b');");
+  runSql(db_,
+         "CREATE TABLE todos (id INTEGER PRIMARY KEY, title TEXT, description TEXT);"
+         "INSERT INTO todos VALUES (1, 'a', 'b');");
   expectFatal({"list"}, "no such column: completed");
   expectFatal({"complete", "-i", "1"}, "no such column: completed");
   // Statements that name only existing columns still work.
@@ -135,3 +132,4 @@ TEST_F(StoreHome, OddCompletionValuesWrittenByOtherPrograms) {
 }
 
 }  // namespace
+}  // namespace tests

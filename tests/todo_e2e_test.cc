@@ -9,9 +9,8 @@
 #include "tests/support/expected_texts.h"
 #include "tests/support/run.h"
 
+namespace tests {
 namespace {
-
-using testing_support::RunResult;
 
 constexpr const char* kAdded = "Todo added successfully!\n";
 
@@ -21,7 +20,7 @@ class TodoHome : public testing::Test {
   // Runs one command that must succeed with nothing on standard error, and
   // returns its standard output.
   std::string run(const std::vector<std::string>& args) {
-    const RunResult result = testing_support::runBexilIn(home_.path(), args);
+    const RunResult result = runBexilIn(home_.path(), args);
     EXPECT_EQ(result.err, "") << "bexil " << testing::PrintToString(args);
     EXPECT_EQ(result.status, 0) << "bexil " << testing::PrintToString(args);
     return result.out;
@@ -32,7 +31,7 @@ class TodoHome : public testing::Test {
   }
 
  private:
-  testing_support::TempDir home_;
+  TempDir home_;
 };
 
 std::string pendingHeading() { return "\nPending Todos:\n-------------\n"; }
@@ -198,18 +197,17 @@ TEST(UnwritableOutput, EndsEveryCommandWithTheWriteError) {
       {"add", "-t", "b", "-d", "c"}, {"complete", "-i", "1"}, {"remove", "-i", "1"}, {"list"}};
   for (const auto& stream : streams) {
     for (const std::vector<std::string>& command : commands) {
-      testing_support::TempDir home;
-      ASSERT_EQ(testing_support::runBexilIn(home.path(), {"add", "-t", "a", "-d", "b"}).out,
-                kAdded);
-      testing_support::RunOptions options;
+      TempDir home;
+      ASSERT_EQ(runBexilIn(home.path(), {"add", "-t", "a", "-d", "b"}).out, kAdded);
+      RunOptions options;
       options.env = {"HOME=" + home.path()};
       options.binary = "/bin/sh";
-      std::vector<std::string> args = {"-c", std::string("exec \"$0\" \"$@\" ") + stream.redirection,
-                                       testing_support::bexilBinary()};
+      std::vector<std::string> args = {
+          "-c", std::string("exec \"$0\" \"$@\" ") + stream.redirection, bexilBinary()};
       args.insert(args.end(), command.begin(), command.end());
-      const RunResult result = testing_support::runBexil(args, options);
+      const RunResult result = runBexil(args, options);
       EXPECT_EQ(result.status, 1) << command.front() << " " << stream.redirection;
-      EXPECT_EQ(testing_support::maskTimes(result.err),
+      EXPECT_EQ(maskTimes(result.err),
                 std::string("<time> write /dev/stdout: ") + stream.reason + "\n")
           << command.front() << " " << stream.redirection;
     }
@@ -217,3 +215,4 @@ TEST(UnwritableOutput, EndsEveryCommandWithTheWriteError) {
 }
 
 }  // namespace
+}  // namespace tests

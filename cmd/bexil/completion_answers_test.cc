@@ -15,6 +15,7 @@
 #include "cmd/bexil/startup.h"
 #include "tests/support/run.h"
 
+namespace cmd {
 namespace {
 
 struct Answer {
@@ -88,7 +89,8 @@ TEST(CompletionAnswersTest, MatchTheTableOfAnswers) {
       {{"add", "-"}, std::string(kAddFlags) + ":4\n", noFile},
       {{"add", "--ti"}, "--title\tTitle of the todo\n:4\n", noFile},
       {{"add", "--title", "x", ""},
-       "--description\tDescription of the todo\n-d\tDescription of the todo\n:0\n", dflt},
+       "--description\tDescription of the todo\n-d\tDescription of the todo\n:0\n",
+       dflt},
       {{"add", "-t", "x", "-d", "y", "-"}, "--help\thelp for add\n-h\thelp for add\n:4\n", noFile},
       {{"add", "-t", "x", "-d", "y", ""}, ":0\n", dflt},
       {{"add", "--title", ""}, ":0\n", dflt},
@@ -102,13 +104,17 @@ TEST(CompletionAnswersTest, MatchTheTableOfAnswers) {
       {{"add", "--help=false", "-"}, ":4\n", noFile},
       {{"list", "-h=0", ""}, ":4\n", noFile},
       // A flag named by a character of several bytes is named whole.
-      {{"add", "-t\xc3\xa9", ""}, ":0\n",
+      {{"add", "-t\xc3\xa9", ""},
+       ":0\n",
        "[Debug] [Error] Subcommand 'add' does not support flag '\xc3\xa9'\n" + dflt},
-      {{"add", "-\xc3\xa9="}, ":0\n",
+      {{"add", "-\xc3\xa9="},
+       ":0\n",
        "[Debug] [Error] Subcommand 'add' does not support flag '\xc3\xa9'\n" + dflt},
       {{"list", ""}, ":0\n", dflt},
       {{"list", "-"}, "--help\thelp for list\n-h\thelp for list\n:4\n", noFile},
-      {{"complete", ""}, "--id\tID of the todo to complete\n-i\tID of the todo to complete\n:0\n", dflt},
+      {{"complete", ""},
+       "--id\tID of the todo to complete\n-i\tID of the todo to complete\n:0\n",
+       dflt},
       {{"remove", ""}, "--id\tID of the todo to remove\n-i\tID of the todo to remove\n:0\n", dflt},
       {{"help", ""}, std::string(kRootCommands) + ":4\n", noFile},
       {{"help", "comp"},
@@ -127,19 +133,26 @@ TEST(CompletionAnswersTest, MatchTheTableOfAnswers) {
        "--help\thelp for bash\n-h\thelp for bash\n"
        "--no-descriptions\tdisable completion descriptions\n:4\n",
        noFile},
-      {{"foo", ""}, ":0\n",
+      {{"foo", ""},
+       ":0\n",
        "[Debug] [Error] unable to find a command for arguments: [foo]\n" + dflt},
-      {{"add", "--bogus="}, ":0\n",
+      {{"add", "--bogus="},
+       ":0\n",
        "[Debug] [Error] Subcommand 'add' does not support flag 'bogus'\n" + dflt},
-      {{"add", "--bogus", ""}, ":0\n",
+      {{"add", "--bogus", ""},
+       ":0\n",
        "[Debug] [Error] Error while parsing flags from args [--bogus]: unknown flag: --bogus\n" +
            dflt},
       // An earlier "--" ends flag completion.
       {{"add", "--", "-x"}, ":0\n", dflt},
       // A shorthand with its value attached is no flag awaiting a value.
-      {{"add", "-tMilk", "-"}, "--description\tDescription of the todo\n-d\tDescription of the todo\n:4\n", noFile},
+      {{"add", "-tMilk", "-"},
+       "--description\tDescription of the todo\n-d\tDescription of the todo\n:4\n",
+       noFile},
       // A flag written with "=" awaits no value in the next word.
-      {{"add", "-t=", ""}, "--description\tDescription of the todo\n-d\tDescription of the todo\n:0\n", dflt},
+      {{"add", "-t=", ""},
+       "--description\tDescription of the todo\n-d\tDescription of the todo\n:0\n",
+       dflt},
   };
   for (const auto& c : cases) {
     Answer a = request(c.words);
@@ -191,8 +204,8 @@ TEST(CompletionAnswersTest, DescriptionsCanBeTurnedOff) {
     const char* layer;
     bool descriptions;
   } settings[] = {
-      {"false", nullptr, false}, {"0", nullptr, false}, {"F", "true", false},
-      {"yes", nullptr, true},    {"1", nullptr, true},  {"", "False", false},
+      {"false", nullptr, false}, {"0", nullptr, false},    {"F", "true", false},
+      {"yes", nullptr, true},    {"1", nullptr, true},     {"", "False", false},
       {nullptr, "0", false},     {nullptr, "maybe", true},
   };
   for (const auto& s : settings) {
@@ -219,15 +232,15 @@ TEST(CompletionAnswersTest, InvocationsInARowPrintWhatSeparateProcessesPrint) {
       {{"complete", "-i", "x"}, {"remove", "-h"}, {"complete"}},
       {{"completion", "bash", "--no-descriptions", "--help"}, {"completion", "bash", "-h"}},
   };
-  testing_support::TempDir home;
-  testing_support::RunOptions options;
+  tests::TempDir home;
+  tests::RunOptions options;
   options.env = {"HOME=" + home.path()};
   for (const auto& sequence : sequences) {
     for (const Args& args : sequence) {
       SCOPED_TRACE(testing::PrintToString(args));
       CommandTree tree;
       buildCommandTree(tree);
-      Status s;
+      base::Status s;
       const Answer a = captured([&] {
         s = cli::executeRoot(tree.rootCmd, args);
         return s.ok();
@@ -235,7 +248,7 @@ TEST(CompletionAnswersTest, InvocationsInARowPrintWhatSeparateProcessesPrint) {
       const std::string& out = a.out;
       // main repeats a failure's text after the layer's report.
       const std::string err = a.err + (s.ok() ? "" : s.text() + "\n");
-      const testing_support::RunResult process = testing_support::runBexil(args, options);
+      const tests::RunResult process = tests::runBexil(args, options);
       EXPECT_EQ(out, process.out);
       EXPECT_EQ(err, process.err);
       EXPECT_EQ(s.ok() ? 0 : 1, process.status);
@@ -254,3 +267,4 @@ TEST(CompletionAnswersTest, RequestWithoutWordsIsAnError) {
 }
 
 }  // namespace
+}  // namespace cmd

@@ -5,11 +5,11 @@
 #include "cmd/bexil/startup.h"
 
 int main(int argc, char** argv) {
-  CommandTree tree;
-  startUp(tree);
+  cmd::CommandTree tree;
+  cmd::startUp(tree);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (Status s = cli::executeRoot(tree.rootCmd, args); !s.ok()) {
-    writeErr(s.text() + "\n");
+  if (base::Status s = cli::executeRoot(tree.rootCmd, args); !s.ok()) {
+    base::writeErr(s.text() + "\n");
     return 1;
   }
   return 0;

@@ -7,14 +7,15 @@
 #include "commands/handlers.h"
 #include "commands/values.h"
 
+namespace cmd {
 namespace {
 
 // Adapts a to-do handler, which ends the process itself on failure, to the
 // command line's handler type.
 template <void (*handle)(cli::Command&, const std::vector<std::string>&)>
-Status run(cli::Command& command, const std::vector<std::string>& args) {
+base::Status run(cli::Command& command, const std::vector<std::string>& args) {
   handle(command, args);
-  return Status::OK();
+  return base::Status::OK();
 }
 
 }  // namespace
@@ -29,37 +30,42 @@ void buildCommandTree(CommandTree& t) {
 
   t.addCmd.use = "add";
   t.addCmd.summary = "Add a new todo";
-  t.addCmd.handler = run<handleAdd>;
+  t.addCmd.handler = run<commands::handleAdd>;
 
   t.listCmd.use = "list";
   t.listCmd.summary = "List all todos";
-  t.listCmd.handler = run<handleList>;
+  t.listCmd.handler = run<commands::handleList>;
 
   t.completeCmd.use = "complete";
   t.completeCmd.summary = "Mark a todo as completed";
-  t.completeCmd.handler = run<handleComplete>;
+  t.completeCmd.handler = run<commands::handleComplete>;
 
   t.removeCmd.use = "remove";
   t.removeCmd.summary = "Remove a todo";
-  t.removeCmd.handler = run<handleRemove>;
+  t.removeCmd.handler = run<commands::handleRemove>;
 
   for (cli::Command* c : {&t.addCmd, &t.listCmd, &t.completeCmd, &t.removeCmd})
     t.rootCmd.addChild(c);
 
-  t.addCmd.flags.addString("title", 't', &title, "", "Title of the todo").required = true;
-  t.addCmd.flags.addString("description", 'd', &description, "", "Description of the todo")
+  t.addCmd.flags.addString("title", 't', &commands::title, "", "Title of the todo").required = true;
+  t.addCmd.flags
+      .addString("description", 'd', &commands::description, "", "Description of the todo")
       .required = true;
-  t.completeCmd.flags.addInt("id", 'i', &id, 0, "ID of the todo to complete").required = true;
-  t.removeCmd.flags.addInt("id", 'i', &id, 0, "ID of the todo to remove").required = true;
+  t.completeCmd.flags.addInt("id", 'i', &commands::id, 0, "ID of the todo to complete").required =
+      true;
+  t.removeCmd.flags.addInt("id", 'i', &commands::id, 0, "ID of the todo to remove").required = true;
 
   cli::addBuiltInCommands(t.rootCmd, t.builtIns);
 }
 
 void startUp(CommandTree& tree) {
   const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') fatal("$HOME is not defined");
-  const std::string dataDir = joinPath({home, ".bexil"});
-  if (Status s = makeDirectories(realFileSystem(), dataDir, 0755); !s.ok()) fatal(s.text());
-  dbPath = joinPath({dataDir, "todos.db"});
+  if (home == nullptr || *home == '\0') base::fatal("$HOME is not defined");
+  const std::string dataDir = base::joinPath({home, ".bexil"});
+  if (base::Status s = base::makeDirectories(base::realFileSystem(), dataDir, 0755); !s.ok())
+    base::fatal(s.text());
+  commands::dbPath = base::joinPath({dataDir, "todos.db"});
   buildCommandTree(tree);
 }
+
+}  // namespace cmd

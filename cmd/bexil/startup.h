@@ -4,6 +4,8 @@
 #include "cli/built_in_commands.h"
 #include "cli/command.h"
 
+namespace cmd {
+
 // The whole command tree of one invocation: the root `bexil`, its four to-do
 // commands and the command line's own (help, completion, the completion
 // request), linked by pointer, so it is never copied or moved. An
@@ -32,5 +34,7 @@ void buildCommandTree(CommandTree& tree);
 // creates HOME/.bexil with its parents, sets dbPath to HOME/.bexil/todos.db
 // and builds the tree in `tree`. Any failure is fatal.
 void startUp(CommandTree& tree);
+
+}  // namespace cmd
 
 #endif  // BEXIL_CMD_BEXIL_STARTUP_H_

@@ -22,13 +22,8 @@
 #include "tests/faults/scenario.h"
 #include "tests/faults/tracer.h"
 
+namespace tests {
 namespace {
-
-using faults::Call;
-using faults::Command;
-using faults::Home;
-using faults::State;
-using testing_support::RunResult;
 
 constexpr int kKilled = 128 + 9;
 
@@ -47,19 +42,19 @@ struct Leftover {
 // add its row after the rows of `settled`.
 void expectLaterAddWorks(const Leftover& leftover, std::vector<std::string>& problems) {
   const Home home(leftover.db, leftover.journal);
-  const RunResult add = testing_support::runBexilIn(home.path(), kLaterAdd);
+  const RunResult add = runBexilIn(home.path(), kLaterAdd);
   if (add.status != 0 || add.out != "Todo added successfully!\n" || !add.err.empty())
-    problems.push_back("the add after the kill ended with " + faults::describe(add));
-  const std::string check = robustness::integrityCheck(home.dbPath());
+    problems.push_back("the add after the kill ended with " + describe(add));
+  const std::string check = integrityCheck(home.dbPath());
   if (check != "ok") problems.push_back("integrity check after the add: " + check);
-  std::vector<robustness::StoredTodo> rows = robustness::readTodos(home.dbPath());
+  std::vector<StoredTodo> rows = readTodos(home.dbPath());
   if (rows.empty() || rows.back().title != "Water the plants" ||
       rows.back().description != "daily" || rows.back().completed != 0) {
     problems.push_back("the add after the kill did not store its row last");
     return;
   }
   rows.pop_back();
-  const std::vector<robustness::StoredTodo>& earlier = leftover.settled->rows;
+  const std::vector<StoredTodo>& earlier = leftover.settled->rows;
   bool same = rows.size() == earlier.size();
   for (size_t i = 0; same && i < rows.size(); ++i) {
     same = rows[i].id == earlier[i].id && rows[i].title == earlier[i].title &&
@@ -74,18 +69,17 @@ void expectLaterAddWorks(const Leftover& leftover, std::vector<std::string>& pro
 std::vector<std::string> killAt(const Command& command, const Call& call, Leftover& leftover) {
   std::vector<std::string> problems;
   const Home home(command);
-  const faults::Fault fault{call.name, call.occurrence, ""};
-  const faults::TracedRun run = faults::runTraced(home.path(), command.args, &fault, &call);
+  const Fault fault{call.name, call.occurrence, ""};
+  const TracedRun run = runTraced(home.path(), command.args, &fault, &call);
   if (!run.problem.empty()) problems.push_back(run.problem);
   const RunResult& result = run.result;
   const bool reported = result.out == command.success;
   if (result.status != kKilled || !result.err.empty() || (!reported && !result.out.empty()))
-    problems.push_back("the killed run ended with " + faults::describe(result));
-  if (std::filesystem::exists(home.dbPath())) leftover.db = store_testing::readFile(home.dbPath());
-  leftover.journal = store_testing::readFile(home.journalPath());
+    problems.push_back("the killed run ended with " + describe(result));
+  if (std::filesystem::exists(home.dbPath())) leftover.db = store::readFile(home.dbPath());
+  leftover.journal = store::readFile(home.journalPath());
 
-  leftover.settled =
-      faults::expectSettlesToEither(home, command.before, command.after, problems);
+  leftover.settled = expectSettlesToEither(home, command.before, command.after, problems);
   if (leftover.settled == nullptr) return problems;
   if (reported && leftover.settled != &command.after)
     problems.push_back("the change was reported, yet the next command found the state before");
@@ -109,9 +103,9 @@ struct Recovery {
 bool learnRecovery(const Leftover& leftover, Recovery& recovery) {
   if (leftover.journal.empty() || leftover.settled == nullptr) return false;
   const Home home(leftover.db, leftover.journal);
-  const faults::TracedRun clean = faults::runTraced(home.path(), recovery.args);
-  EXPECT_EQ(clean.result.out, recovery.success) << faults::describe(clean.result);
-  recovery.after = faults::stateIn(home.path());
+  const TracedRun clean = runTraced(home.path(), recovery.args);
+  EXPECT_EQ(clean.result.out, recovery.success) << describe(clean.result);
+  recovery.after = stateIn(home.path());
   bool rolledBack = false;
   for (const Call& call : clean.calls) {
     rolledBack = rolledBack || (call.name.starts_with("pwrite") &&
@@ -130,15 +124,15 @@ std::vector<std::string> killRecoveryAt(const Leftover& leftover, const Recovery
                                         const Call& call) {
   std::vector<std::string> problems;
   const Home home(leftover.db, leftover.journal);
-  const faults::Fault fault{call.name, call.occurrence, ""};
-  const faults::TracedRun run = faults::runTraced(home.path(), recovery.args, &fault, &call);
+  const Fault fault{call.name, call.occurrence, ""};
+  const TracedRun run = runTraced(home.path(), recovery.args, &fault, &call);
   if (!run.problem.empty()) problems.push_back(run.problem);
   const RunResult& result = run.result;
   if (result.status != kKilled || !result.err.empty() || !recovery.success.starts_with(result.out))
-    problems.push_back("the killed recovery ended with " + faults::describe(result));
-  const State* found =
-      faults::expectSettlesToEither(home, *leftover.settled, recovery.after, problems);
-  if (found != nullptr && result.out == recovery.success && found->listing != recovery.after.listing)
+    problems.push_back("the killed recovery ended with " + describe(result));
+  const State* found = expectSettlesToEither(home, *leftover.settled, recovery.after, problems);
+  if (found != nullptr && result.out == recovery.success &&
+      found->listing != recovery.after.listing)
     problems.push_back("the recovering command reported its change, which was then lost");
   return problems;
 }
@@ -146,19 +140,19 @@ std::vector<std::string> killRecoveryAt(const Leftover& leftover, const Recovery
 class KillAtEveryCall : public testing::TestWithParam<std::string> {};
 
 TEST_P(KillAtEveryCall, NextCommandsFindTheStateBeforeOrAfter) {
-  if (const std::string problem = faults::tracerProblem(); !problem.empty()) {
-    if (faults::inCI()) FAIL() << problem;
+  if (const std::string problem = tracerProblem(); !problem.empty()) {
+    if (inCI()) FAIL() << problem;
     GTEST_SKIP() << problem;
   }
-  const Command& command = faults::commandNamed(GetParam());
+  const Command& command = commandNamed(GetParam());
   const Home home(command);
-  const faults::TracedRun clean = faults::runTraced(home.path(), command.args);
-  ASSERT_EQ(clean.result.out, command.success) << faults::describe(clean.result);
+  const TracedRun clean = runTraced(home.path(), command.args);
+  ASSERT_EQ(clean.result.out, command.success) << describe(clean.result);
   const std::vector<Call>& calls = clean.calls;
   ASSERT_FALSE(calls.empty());
 
   std::vector<Leftover> leftovers(calls.size());
-  faults::runCases(
+  runCases(
       calls.size(), [&](size_t i) { return killAt(command, calls[i], leftovers[i]); },
       [&](size_t i) { return command.label + " killed at " + calls[i].text; });
 
@@ -170,21 +164,23 @@ TEST_P(KillAtEveryCall, NextCommandsFindTheStateBeforeOrAfter) {
   for (size_t i = 0; i < leftovers.size(); ++i) {
     const Leftover& leftover = leftovers[i];
     if (!leftover.journal.empty())
-      kinds.emplace(std::make_tuple(leftover.db, leftover.journal.size(), leftover.journal.substr(0, 8)), i);
+      kinds.emplace(
+          std::make_tuple(leftover.db, leftover.journal.size(), leftover.journal.substr(0, 8)), i);
   }
   size_t rollbacks = 0;
   std::map<std::string, size_t> recoveryKills;  // by the recovering command
-  for (const auto& [kind, i] : kinds) {
+  for (const auto& kind : kinds) {
+    const size_t i = kind.second;  // named, not bound: lambdas below capture it
     // The list goes first: only a list that writes to the database rolls a
     // journal back, where an add also writes for its own sake.
     for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, kLaterAdd}) {
       const bool isList = args != kLaterAdd;
-      Recovery recovery{args, isList ? leftovers[i].settled->listing : "Todo added successfully!\n",
-                        {}, {}};
+      Recovery recovery{
+          args, isList ? leftovers[i].settled->listing : "Todo added successfully!\n", {}, {}};
       if (!learnRecovery(leftovers[i], recovery)) break;
       if (isList) ++rollbacks;
       recoveryKills[args.front()] += recovery.calls.size();
-      faults::runCases(
+      runCases(
           recovery.calls.size(),
           [&](size_t j) { return killRecoveryAt(leftovers[i], recovery, recovery.calls[j]); },
           [&](size_t j) {
@@ -193,16 +189,15 @@ TEST_P(KillAtEveryCall, NextCommandsFindTheStateBeforeOrAfter) {
           });
     }
   }
-  std::printf("%s: killed at each of its %zu calls; %zu kinds of hot journal, whose rollback "
-              "was killed at %zu calls of a list and %zu of an add\n",
-              command.label.c_str(), calls.size(), rollbacks, recoveryKills["list"],
-              recoveryKills["add"]);
+  std::printf(
+      "%s: killed at each of its %zu calls; %zu kinds of hot journal, whose rollback "
+      "was killed at %zu calls of a list and %zu of an add\n",
+      command.label.c_str(), calls.size(), rollbacks, recoveryKills["list"], recoveryKills["add"]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, KillAtEveryCall,
                          testing::Values("add", "complete", "remove", "first_add"),
-                         [](const testing::TestParamInfo<std::string>& row) {
-                           return row.param;
-                         });
+                         [](const testing::TestParamInfo<std::string>& row) { return row.param; });
 
 }  // namespace
+}  // namespace tests

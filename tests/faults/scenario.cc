@@ -12,12 +12,9 @@
 
 #include "store/test_fixtures.h"
 
-namespace faults {
+namespace tests {
 
 namespace {
-
-using testing_support::RunResult;
-using testing_support::runBexilIn;
 
 // The listing of the fixture, written out once by hand so that the learned
 // states below rest on something not learned.
@@ -50,18 +47,17 @@ std::string quoted(const std::string& text) {
   return out + "\"";
 }
 
-bool sameRows(const std::vector<robustness::StoredTodo>& a,
-              const std::vector<robustness::StoredTodo>& b) {
+bool sameRows(const std::vector<StoredTodo>& a, const std::vector<StoredTodo>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const robustness::StoredTodo& x, const robustness::StoredTodo& y) {
-                      return x.id == y.id && x.title == y.title &&
-                             x.description == y.description && x.completed == y.completed;
+                    [](const StoredTodo& x, const StoredTodo& y) {
+                      return x.id == y.id && x.title == y.title && x.description == y.description &&
+                             x.completed == y.completed;
                     });
 }
 
-std::string rowsText(const std::vector<robustness::StoredTodo>& rows) {
+std::string rowsText(const std::vector<StoredTodo>& rows) {
   std::string text;
-  for (const robustness::StoredTodo& row : rows) {
+  for (const StoredTodo& row : rows) {
     text += "(" + std::to_string(row.id) + ", " + quoted(row.title) + ", " +
             quoted(row.description) + ", " + std::to_string(row.completed) + ")";
   }
@@ -69,7 +65,7 @@ std::string rowsText(const std::vector<robustness::StoredTodo>& rows) {
 }
 
 State makeFixture() {
-  testing_support::TempDir home;
+  TempDir home;
   const std::vector<std::vector<std::string>> steps = {
       {"add", "-t", "Buy milk", "-d", "2 litres"},
       {"add", "-t", "Write report", "-d", ""},
@@ -122,7 +118,7 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 
 State stateIn(const std::string& home) {
   const std::string db = home + "/.bexil/todos.db";
-  State state{store_testing::readFile(db), robustness::readTodos(db), ""};
+  State state{store::readFile(db), readTodos(db), ""};
   const RunResult list = runBexilIn(home, {"list"});
   EXPECT_EQ(list.status, 0) << describe(list);
   state.listing = list.out;
@@ -163,14 +159,14 @@ Home::Home(const Command& command)
     : Home(command.fresh ? std::nullopt : std::optional<std::string>(command.before.bytes)) {}
 
 bool isOneFatalLine(const std::string& err) {
-  const std::string masked = testing_support::maskTimes(err);
+  const std::string masked = maskTimes(err);
   return masked.size() > 8 && masked.starts_with("<time> ") && masked.back() == '\n' &&
          std::count(masked.begin(), masked.end(), '\n') == 1;
 }
 
 std::string describe(const RunResult& run) {
   return "status " + std::to_string(run.status) + ", stdout " + quoted(run.out) + ", stderr " +
-         quoted(testing_support::maskTimes(run.err));
+         quoted(maskTimes(run.err));
 }
 
 namespace {
@@ -181,16 +177,16 @@ std::string followUp(const Home& home, std::vector<std::string>& problems) {
   const RunResult list = runBexilIn(home.path(), {"list"});
   if (list.status != 0 || !list.err.empty())
     problems.push_back("the follow-up list ended with " + describe(list));
-  const std::string check = robustness::integrityCheck(home.dbPath());
+  const std::string check = integrityCheck(home.dbPath());
   if (check != "ok") problems.push_back("integrity check: " + check);
   return list.out;
 }
 
 void expectState(const Home& home, const State& expected, std::vector<std::string>& problems) {
-  const std::vector<robustness::StoredTodo> rows = robustness::readTodos(home.dbPath());
+  const std::vector<StoredTodo> rows = readTodos(home.dbPath());
   if (!sameRows(rows, expected.rows))
     problems.push_back("the file holds " + rowsText(rows) + ", not " + rowsText(expected.rows));
-  if (store_testing::readFile(home.dbPath()) != expected.bytes)
+  if (store::readFile(home.dbPath()) != expected.bytes)
     problems.push_back("the file's bytes differ from the expected state's");
 }
 
@@ -207,7 +203,7 @@ void expectSettlesTo(const Home& home, const State& expected, std::vector<std::s
 const State* expectSettlesToEither(const Home& home, const State& before, const State& after,
                                    std::vector<std::string>& problems) {
   const std::string listing = followUp(home, problems);
-  const State* found = listing == before.listing ? &before
+  const State* found = listing == before.listing  ? &before
                        : listing == after.listing ? &after
                                                   : nullptr;
   if (found == nullptr) {
@@ -244,4 +240,4 @@ bool inCI() {
   return ci != nullptr && std::string(ci) == "true";
 }
 
-}  // namespace faults
+}  // namespace tests

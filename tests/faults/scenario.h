@@ -15,12 +15,12 @@
 // when nothing fails, fresh homes holding copies of a database, and the
 // checks that every disturbed run ends in.
 
-namespace faults {
+namespace tests {
 
 // The database as some moment leaves it.
 struct State {
   std::string bytes;  // the file
-  std::vector<robustness::StoredTodo> rows;
+  std::vector<StoredTodo> rows;
   std::string listing;  // what `bexil list` prints for it
 };
 
@@ -67,7 +67,7 @@ class Home {
   std::string journalPath() const { return dbPath() + "-journal"; }
 
  private:
-  testing_support::TempDir dir_;
+  TempDir dir_;
   std::string path_;
 };
 
@@ -75,7 +75,7 @@ class Home {
 bool isOneFatalLine(const std::string& err);
 
 // A run's outcome for a failure message, its streams quoted.
-std::string describe(const testing_support::RunResult& run);
+std::string describe(const RunResult& run);
 
 // Runs a clean `bexil list` in `home` (which recovers what a failed or
 // killed process left) and compares the state it then finds with `expected`:
@@ -97,6 +97,6 @@ void runCases(size_t count, const std::function<std::vector<std::string>(size_t)
 // than skipping it.
 bool inCI();
 
-}  // namespace faults
+}  // namespace tests
 
 #endif  // BEXIL_TESTS_FAULTS_SCENARIO_H_

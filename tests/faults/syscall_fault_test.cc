@@ -19,11 +19,8 @@
 #include "tests/faults/scenario.h"
 #include "tests/faults/tracer.h"
 
+namespace tests {
 namespace {
-
-using faults::Call;
-using faults::Command;
-using testing_support::RunResult;
 
 // The errors a call of this kind can meet on a failing disk, a full one, a
 // changed directory or a signal: every call can meet EIO; writes and syncs
@@ -64,7 +61,8 @@ struct Point {
 };
 
 bool removesTheJournal(const Call& call) {
-  return call.name.starts_with("unlink") && call.text.find("~/.bexil/todos.db-journal") != std::string::npos;
+  return call.name.starts_with("unlink") &&
+         call.text.find("~/.bexil/todos.db-journal") != std::string::npos;
 }
 
 bool syncsTheDirectory(const Call& call) {
@@ -82,35 +80,34 @@ struct Ending {
 // the state after it must show.
 std::vector<std::string> runPoint(const Command& command, const Point& point, Ending& ending) {
   std::vector<std::string> problems;
-  const faults::Home home(command);
-  const faults::Fault fault{point.call.name, point.call.occurrence, point.error};
-  const faults::TracedRun run = faults::runTraced(home.path(), command.args, &fault, &point.call);
+  const Home home(command);
+  const Fault fault{point.call.name, point.call.occurrence, point.error};
+  const TracedRun run = runTraced(home.path(), command.args, &fault, &point.call);
   if (!run.problem.empty()) problems.push_back(run.problem);
   const RunResult& result = run.result;
   ending.status = result.status;
-  const faults::State* expected = nullptr;
+  const State* expected = nullptr;
   if (result.status == 0) {
     if (result.out != command.success || !result.err.empty())
-      problems.push_back("succeeded without exactly its text: " + faults::describe(result));
+      problems.push_back("succeeded without exactly its text: " + describe(result));
     expected = &command.after;
   } else if (result.status == 1) {
-    if (!faults::isOneFatalLine(result.err))
-      problems.push_back("failed without exactly one fatal line: " + faults::describe(result));
-    ending.fatalText = testing_support::maskTimes(result.err);
+    if (!isOneFatalLine(result.err))
+      problems.push_back("failed without exactly one fatal line: " + describe(result));
+    ending.fatalText = maskTimes(result.err);
     // A listing may have printed part of itself; a change, nothing at all.
-    const bool fitting = command.writes ? result.out.empty()
-                                        : command.success.starts_with(result.out);
-    if (!fitting) problems.push_back("printed what it should not: " + faults::describe(result));
+    const bool fitting =
+        command.writes ? result.out.empty() : command.success.starts_with(result.out);
+    if (!fitting) problems.push_back("printed what it should not: " + describe(result));
     if (!point.afterTheJournal) expected = &command.before;
   } else {
-    problems.push_back("ended neither with success nor with a failure: " +
-                       faults::describe(result));
+    problems.push_back("ended neither with success nor with a failure: " + describe(result));
   }
   // Where the ending fixes no single state, either will do, but no other.
   if (expected != nullptr) {
-    faults::expectSettlesTo(home, *expected, problems);
+    expectSettlesTo(home, *expected, problems);
   } else {
-    faults::expectSettlesToEither(home, command.before, command.after, problems);
+    expectSettlesToEither(home, command.before, command.after, problems);
   }
   return problems;
 }
@@ -138,14 +135,14 @@ void printSummary(const Command& command, size_t calls, const std::vector<Point>
 class FailureAtEveryCall : public testing::TestWithParam<std::string> {};
 
 TEST_P(FailureAtEveryCall, EndsInSuccessOrInTheStateBefore) {
-  if (const std::string problem = faults::tracerProblem(); !problem.empty()) {
-    if (faults::inCI()) FAIL() << problem;
+  if (const std::string problem = tracerProblem(); !problem.empty()) {
+    if (inCI()) FAIL() << problem;
     GTEST_SKIP() << problem;
   }
-  const Command& command = faults::commandNamed(GetParam());
-  const faults::Home home(command);
-  const faults::TracedRun clean = faults::runTraced(home.path(), command.args);
-  ASSERT_EQ(clean.result.out, command.success) << faults::describe(clean.result);
+  const Command& command = commandNamed(GetParam());
+  const Home home(command);
+  const TracedRun clean = runTraced(home.path(), command.args);
+  ASSERT_EQ(clean.result.out, command.success) << describe(clean.result);
   ASSERT_FALSE(clean.calls.empty());
 
   std::vector<Point> points;
@@ -156,7 +153,7 @@ TEST_P(FailureAtEveryCall, EndsInSuccessOrInTheStateBefore) {
     journalRemoved = journalRemoved || removesTheJournal(call);
   }
   std::vector<Ending> endings(points.size());
-  faults::runCases(
+  runCases(
       points.size(), [&](size_t i) { return runPoint(command, points[i], endings[i]); },
       [&](size_t i) {
         return command.label + " with " + points[i].error + " at " + points[i].call.text;
@@ -171,14 +168,14 @@ TEST_P(FailureAtEveryCall, EndsInSuccessOrInTheStateBefore) {
 // its success: a failure would only make whoever retries it add the to-do
 // twice, or see "No todo found" for the to-do it just removed.
 TEST(AfterTheCommit, AFailureToReleaseTheLockReportsTheStoredChange) {
-  if (const std::string problem = faults::tracerProblem(); !problem.empty()) {
-    if (faults::inCI()) FAIL() << problem;
+  if (const std::string problem = tracerProblem(); !problem.empty()) {
+    if (inCI()) FAIL() << problem;
     GTEST_SKIP() << problem;
   }
-  for (const Command& command : faults::commands()) {
+  for (const Command& command : commands()) {
     if (!command.writes) continue;
-    const faults::Home home(command);
-    const faults::TracedRun clean = faults::runTraced(home.path(), command.args);
+    const Home home(command);
+    const TracedRun clean = runTraced(home.path(), command.args);
     // The lock calls after each removal of the journal give the locks up,
     // until a lock on the byte at 1 GiB (SQLite's pending byte) begins the
     // next statement.
@@ -194,16 +191,15 @@ TEST(AfterTheCommit, AFailureToReleaseTheLockReportsTheStoredChange) {
     ASSERT_FALSE(releases.empty()) << command.label << " releases no lock after its commit";
     for (const Call& release : releases) {
       SCOPED_TRACE(command.label + " with EIO at " + release.text);
-      const faults::Home failing(command);
-      const faults::Fault fault{release.name, release.occurrence, "EIO"};
-      const faults::TracedRun run =
-          faults::runTraced(failing.path(), command.args, &fault, &release);
+      const Home failing(command);
+      const Fault fault{release.name, release.occurrence, "EIO"};
+      const TracedRun run = runTraced(failing.path(), command.args, &fault, &release);
       EXPECT_EQ(run.problem, "");
-      EXPECT_EQ(run.result.status, 0) << faults::describe(run.result);
+      EXPECT_EQ(run.result.status, 0) << describe(run.result);
       EXPECT_EQ(run.result.out, command.success);
       EXPECT_EQ(run.result.err, "");
       std::vector<std::string> problems;
-      faults::expectSettlesTo(failing, command.after, problems);
+      expectSettlesTo(failing, command.after, problems);
       EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
     }
   }
@@ -211,8 +207,7 @@ TEST(AfterTheCommit, AFailureToReleaseTheLockReportsTheStoredChange) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, FailureAtEveryCall,
                          testing::Values("add", "complete", "remove", "list", "first_add"),
-                         [](const testing::TestParamInfo<std::string>& row) {
-                           return row.param;
-                         });
+                         [](const testing::TestParamInfo<std::string>& row) { return row.param; });
 
 }  // namespace
+}  // namespace tests

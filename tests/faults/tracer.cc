@@ -4,7 +4,7 @@
 #include <cctype>
 #include <fstream>
 
-namespace faults {
+namespace tests {
 
 namespace {
 
@@ -78,7 +78,8 @@ std::vector<Call> parseTrace(const std::string& path, const std::string& home, b
     if (open == std::string::npos || open == at) continue;
     std::string name = line.substr(at, open - at);
     bool identifier = true;
-    for (char c : name) identifier = identifier && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    for (char c : name)
+      identifier = identifier && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
     if (!identifier) continue;
     int occurrence = 1;
     for (const Call& earlier : calls) occurrence += earlier.name == name ? 1 : 0;
@@ -101,10 +102,9 @@ std::string tracerBinary() {
 std::string tracerProblem() {
   const std::string binary = tracerBinary();
   if (binary.empty()) return "strace was not found when the tests were configured";
-  testing_support::RunOptions options;
+  RunOptions options;
   options.binary = binary;
-  const testing_support::RunResult run =
-      testing_support::runBexil({"-f", "-qq", "-o", "/dev/null", "/bin/true"}, options);
+  const RunResult run = runBexil({"-f", "-qq", "-o", "/dev/null", "/bin/true"}, options);
   if (run.status != 0 || !run.err.empty())
     return "strace cannot trace here (status " + std::to_string(run.status) + "): " + run.err;
   return "";
@@ -129,14 +129,14 @@ TracedRun runTraced(const std::string& home, const std::vector<std::string>& arg
                     (fault->error.empty() ? "signal=SIGKILL" : "error=" + fault->error) +
                     ":when=" + std::to_string(fault->occurrence));
   }
-  words.push_back(testing_support::bexilBinary());
+  words.push_back(bexilBinary());
   words.insert(words.end(), args.begin(), args.end());
 
-  testing_support::RunOptions options;
+  RunOptions options;
   options.binary = tracerBinary();
   options.env = {"HOME=" + home};
   TracedRun run;
-  run.result = testing_support::runBexil(words, options);
+  run.result = runBexil(words, options);
   bool killed = false;
   run.calls = parseTrace(traceFile, home, &killed);
   if (fault == nullptr) return run;
@@ -156,4 +156,4 @@ TracedRun runTraced(const std::string& home, const std::vector<std::string>& arg
   return run;
 }
 
-}  // namespace faults
+}  // namespace tests

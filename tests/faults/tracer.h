@@ -11,7 +11,7 @@
 // them; a disturbed run fails exactly one of those calls with an error
 // number, or kills the process with SIGKILL as it enters the call.
 
-namespace faults {
+namespace tests {
 
 // One system call on a watched path.
 struct Call {
@@ -31,7 +31,7 @@ struct Fault {
 
 // What a traced run showed.
 struct TracedRun {
-  testing_support::RunResult result;
+  RunResult result;
   // A clean run: every call on the watched paths, in order. A disturbed
   // run: the calls named like the fault's.
   std::vector<Call> calls;
@@ -48,6 +48,6 @@ std::string tracerProblem();
 TracedRun runTraced(const std::string& home, const std::vector<std::string>& args,
                     const Fault* fault = nullptr, const Call* expected = nullptr);
 
-}  // namespace faults
+}  // namespace tests
 
 #endif  // BEXIL_TESTS_FAULTS_TRACER_H_

@@ -14,6 +14,7 @@
 #include "tests/robustness/database.h"
 #include "tests/support/run.h"
 
+namespace tests {
 namespace {
 
 class BrokenPipe : public testing::Test {
@@ -21,21 +22,21 @@ class BrokenPipe : public testing::Test {
   // Far more to-dos than a pipe holds, so the listing is still being
   // written when the reader leaves.
   void SetUp() override {
-    ASSERT_EQ(testing_support::runBexilIn(home_.path(), {"list"}).status, 0);
-    std::vector<robustness::StoredTodo> todos;
+    ASSERT_EQ(runBexilIn(home_.path(), {"list"}).status, 0);
+    std::vector<StoredTodo> todos;
     for (int i = 0; i < 20000; ++i)
       todos.push_back({0, "todo " + std::to_string(i), std::string(100, 'd'), i % 3 == 0});
-    ASSERT_EQ(robustness::insertTodos(home_.path() + "/.bexil/todos.db", todos), "");
+    ASSERT_EQ(insertTodos(home_.path() + "/.bexil/todos.db", todos), "");
   }
 
-  testing_support::TempDir home_;
+  TempDir home_;
 };
 
 TEST_F(BrokenPipe, ReaderLeavingAfterOneLineEndsTheListingQuietly) {
   int ends[2];
   ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
-  testing_support::Capture err;
-  const pid_t list = testing_support::spawnBexil({"list"}, home_.path(), ends[1], err.fd());
+  Capture err;
+  const pid_t list = spawnBexil({"list"}, home_.path(), ends[1], err.fd());
   close(ends[1]);
   ASSERT_GT(list, 0);
   char byte = 0;
@@ -43,22 +44,22 @@ TEST_F(BrokenPipe, ReaderLeavingAfterOneLineEndsTheListingQuietly) {
   while (read(ends[0], &byte, 1) == 1 && byte != '\n') line += byte;
   EXPECT_EQ(line, "");  // the listing opens with an empty line
   close(ends[0]);
-  const int raw = testing_support::waitRaw(list);
+  const int raw = waitRaw(list);
   EXPECT_FALSE(WIFSIGNALED(raw) && WCOREDUMP(raw)) << "core dumped";
-  const int status = testing_support::exitStatus(raw);
+  const int status = exitStatus(raw);
   EXPECT_TRUE(status == 0 || status == 128 + SIGPIPE) << "status " << status;
   EXPECT_EQ(err.contents(), "");
 }
 
 TEST_F(BrokenPipe, PipelineIntoHeadInAShell) {
-  testing_support::RunOptions shell;
+  RunOptions shell;
   shell.binary = "/bin/sh";
   shell.env = {"HOME=" + home_.path()};
-  const testing_support::RunResult run = testing_support::runBexil(
-      {"-c", "\"$1\" list | head -n 1", "sh", testing_support::bexilBinary()}, shell);
+  const RunResult run = runBexil({"-c", "\"$1\" list | head -n 1", "sh", bexilBinary()}, shell);
   EXPECT_EQ(run.out, "\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
 }
 
 }  // namespace
+}  // namespace tests

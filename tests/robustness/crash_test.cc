@@ -19,9 +19,8 @@
 #include "tests/robustness/database.h"
 #include "tests/support/run.h"
 
+namespace tests {
 namespace {
-
-using testing_support::Capture;
 
 constexpr const char* kAdded = "Todo added successfully!\n";
 
@@ -38,8 +37,7 @@ class Crashes : public testing::Test {
 
   // Starts an add of `title`; the caller waits for it or kills it.
   pid_t startAdd(const std::string& title, Capture& out, Capture& err) {
-    return testing_support::spawnBexil({"add", "-t", title, "-d", "crash test"}, home_.path(),
-                                       out.fd(), err.fd());
+    return spawnBexil({"add", "-t", title, "-d", "crash test"}, home_.path(), out.fd(), err.fd());
   }
 
   // What an add that ended showed: success only with the exact line, and
@@ -47,7 +45,7 @@ class Crashes : public testing::Test {
   void collect(Attempt& attempt, int raw, const Capture& out, const Capture& err) {
     attempt.reported = out.contents() == kAdded;
     if (!attempt.killed) {
-      EXPECT_EQ(testing_support::exitStatus(raw), 0) << attempt.title << ": " << err.contents();
+      EXPECT_EQ(exitStatus(raw), 0) << attempt.title << ": " << err.contents();
       EXPECT_TRUE(attempt.reported) << attempt.title;
     }
   }
@@ -56,14 +54,14 @@ class Crashes : public testing::Test {
   // written and works; the file is sound; every reported add is there once
   // and no add is there twice.
   void expectSoundAfter(const std::vector<Attempt>& attempts) {
-    const testing_support::RunResult list = testing_support::runBexilIn(home_.path(), {"list"});
+    const RunResult list = runBexilIn(home_.path(), {"list"});
     EXPECT_EQ(list.status, 0) << list.err;
     EXPECT_EQ(list.err, "");
-    EXPECT_EQ(robustness::integrityCheck(dbPath_), "ok");
+    EXPECT_EQ(integrityCheck(dbPath_), "ok");
 
-    const std::vector<robustness::StoredTodo> rows = robustness::readTodos(dbPath_);
+    const std::vector<StoredTodo> rows = readTodos(dbPath_);
     std::map<std::string, int> copies;
-    for (const robustness::StoredTodo& row : rows) ++copies[row.title];
+    for (const StoredTodo& row : rows) ++copies[row.title];
     for (const auto& [title, count] : copies) EXPECT_EQ(count, 1) << title;
     int killed = 0;
     int reported = 0;
@@ -78,8 +76,7 @@ class Crashes : public testing::Test {
       if (!attempt.reported && stored) ++killedButStored;
     }
 
-    const testing_support::RunResult add =
-        testing_support::runBexilIn(home_.path(), {"add", "-t", "after", "-d", "the crashes"});
+    const RunResult add = runBexilIn(home_.path(), {"add", "-t", "after", "-d", "the crashes"});
     EXPECT_EQ(add.out, kAdded) << add.err;
     // A journal that a kill left before its header was written is no hot
     // journal, and reads leave it; the next write removes it.
@@ -90,12 +87,12 @@ class Crashes : public testing::Test {
         attempts.size(), killed, reported, rows.size(), killedButStored);
   }
 
-  testing_support::TempDir home_;
+  TempDir home_;
   std::string dbPath_;
 };
 
 TEST_F(Crashes, AddsKilledAtRandomMoments) {
-  ASSERT_EQ(testing_support::runBexilIn(home_.path(), {"list"}).status, 0);
+  ASSERT_EQ(runBexilIn(home_.path(), {"list"}).status, 0);
   constexpr int kStreams = 4;
   constexpr int kAddsEach = 60;
   std::vector<Attempt> attempts(kStreams * kAddsEach);
@@ -118,7 +115,7 @@ TEST_F(Crashes, AddsKilledAtRandomMoments) {
           kill(pid, SIGKILL);
           attempt.killed = true;
         }
-        collect(attempt, testing_support::waitRaw(pid), out, err);
+        collect(attempt, waitRaw(pid), out, err);
       }
     });
   }
@@ -127,14 +124,14 @@ TEST_F(Crashes, AddsKilledAtRandomMoments) {
 }
 
 TEST_F(Crashes, KilledWhileAnotherHoldsTheWriteLock) {
-  ASSERT_EQ(testing_support::runBexilIn(home_.path(), {"list"}).status, 0);
+  ASSERT_EQ(runBexilIn(home_.path(), {"list"}).status, 0);
   std::vector<Attempt> attempts;
   std::mt19937 random(4242);
   for (int round = 0; round < 5; ++round) {
     // The holder writes more than its one-page cache holds, so its changes
     // reach the file before it commits: killed, it leaves a hot journal
     // for the next process to roll back.
-    robustness::LockHolder holder(
+    LockHolder holder(
         dbPath_,
         "PRAGMA cache_size = 1; BEGIN IMMEDIATE;"
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
@@ -166,12 +163,13 @@ TEST_F(Crashes, KilledWhileAnotherHoldsTheWriteLock) {
     holder.crash();
     for (int k = 0; k < kWaiting; ++k) {
       const size_t i = static_cast<size_t>(k);
-      collect(attempts[first + i], testing_support::waitRaw(pids[i]), outs[i], errs[i]);
+      collect(attempts[first + i], waitRaw(pids[i]), outs[i], errs[i]);
     }
   }
   expectSoundAfter(attempts);
-  for (const robustness::StoredTodo& row : robustness::readTodos(dbPath_))
+  for (const StoredTodo& row : readTodos(dbPath_))
     EXPECT_NE(row.title, "uncommitted") << "a transaction that never committed left row " << row.id;
 }
 
 }  // namespace
+}  // namespace tests

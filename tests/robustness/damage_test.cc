@@ -15,9 +15,8 @@
 #include "tests/robustness/database.h"
 #include "tests/support/run.h"
 
+namespace tests {
 namespace {
-
-using testing_support::maskTimes;
 
 constexpr const char* kMalformed = "<time> database disk image is malformed\n";
 constexpr const char* kPendingHeading = "\nPending Todos:\n-------------\n";
@@ -37,10 +36,10 @@ class Damage : public testing::Test {
   // The table as bexil makes it, with kRows pending to-dos whose long
   // descriptions spread them over many pages, one row to a page.
   void writeRows() {
-    ASSERT_EQ(testing_support::runBexilIn(home_.path(), {"list"}).status, 0);
-    std::vector<robustness::StoredTodo> todos;
+    ASSERT_EQ(runBexilIn(home_.path(), {"list"}).status, 0);
+    std::vector<StoredTodo> todos;
     for (int id = 1; id <= kRows; ++id) todos.push_back({0, title(id), description(id), 0});
-    ASSERT_EQ(robustness::insertTodos(dbPath_, todos), "");
+    ASSERT_EQ(insertTodos(dbPath_, todos), "");
   }
   static std::string title(int id) { return "todo " + std::to_string(id); }
   static std::string description(int id) {
@@ -52,24 +51,24 @@ class Damage : public testing::Test {
   // Runs `args`, which must meet the damage: status 1, `out` on standard
   // output, then the one fatal line; the file is left exactly as it was.
   void expectRefused(const std::vector<std::string>& args, const std::string& out) {
-    const std::string before = store_testing::readFile(dbPath_);
-    const testing_support::RunResult run = testing_support::runBexilIn(home_.path(), args);
+    const std::string before = store::readFile(dbPath_);
+    const RunResult run = runBexilIn(home_.path(), args);
     EXPECT_EQ(run.status, 1) << args.front();
     EXPECT_EQ(run.out, out) << args.front();
     EXPECT_EQ(maskTimes(run.err), kMalformed) << args.front();
-    EXPECT_TRUE(store_testing::readFile(dbPath_) == before) << args.front() << " changed the file";
+    EXPECT_TRUE(store::readFile(dbPath_) == before) << args.front() << " changed the file";
     EXPECT_FALSE(std::filesystem::exists(dbPath_ + "-journal")) << args.front();
   }
 
   // Runs `list` with both streams on one pipe, as in `bexil list 2>&1 | less`.
-  testing_support::RunResult listThroughOnePipe() {
-    testing_support::RunOptions options;
+  RunResult listThroughOnePipe() {
+    RunOptions options;
     options.env = {"HOME=" + home_.path()};
     options.mergeStreams = true;
-    return testing_support::runBexil({"list"}, options);
+    return runBexil({"list"}, options);
   }
 
-  testing_support::TempDir home_;
+  TempDir home_;
   std::string dir_;
   std::string dbPath_;
 };
@@ -90,7 +89,7 @@ TEST_F(Damage, GarbageInTheLastPageIsRefusedAndLeftAsItIs) {
   writeRows();
   // The last row's page is where the next row would go, so every command
   // reads it.
-  ASSERT_NE(store_testing::overwritePageHolding(dbPath_, rowTag(kRows)), "");
+  ASSERT_NE(store::overwritePageHolding(dbPath_, rowTag(kRows)), "");
   const std::string last = std::to_string(kRows);
   expectRefused({"list"}, kPendingHeading);
   expectRefused({"add", "-t", "a", "-d", "b"}, "");
@@ -100,12 +99,12 @@ TEST_F(Damage, GarbageInTheLastPageIsRefusedAndLeftAsItIs) {
 
 TEST_F(Damage, ListingThatFailsAtItsFirstStepPrintsOnlyTheHeading) {
   ASSERT_EQ(::mkdir(dir_.c_str(), 0755), 0);
-  store_testing::DamagedDatabase layout;
-  ASSERT_TRUE(store_testing::writeDamagedDatabase(dbPath_, &layout).ok());
+  store::DamagedDatabase layout;
+  ASSERT_TRUE(store::writeDamagedDatabase(dbPath_, &layout).ok());
   // The pending section's query sorts every row before it yields one, so it
   // meets the damaged page at once; the completed section is never reached.
   expectRefused({"list"}, kPendingHeading);
-  const testing_support::RunResult merged = listThroughOnePipe();
+  const RunResult merged = listThroughOnePipe();
   EXPECT_EQ(merged.status, 1);
   EXPECT_EQ(maskTimes(merged.out), std::string(kPendingHeading) + kMalformed);
 }
@@ -115,9 +114,8 @@ TEST_F(Damage, ListingThatFailsMidwayEndsWithTheFatalLineAfterEverythingPrinted)
   // Another program added an index on the completion flag; the pending
   // section's query then walks it row by row instead of sorting first, and
   // meets the damaged page after the rows before it were printed.
-  ASSERT_EQ(robustness::runSql(dbPath_, "CREATE INDEX todos_by_completion ON todos (completed);"),
-            "");
-  const std::string page = store_testing::overwritePageHolding(dbPath_, rowTag(40));
+  ASSERT_EQ(runSql(dbPath_, "CREATE INDEX todos_by_completion ON todos (completed);"), "");
+  const std::string page = store::overwritePageHolding(dbPath_, rowTag(40));
   ASSERT_NE(page, "");
   int firstLost = 40;
   while (firstLost > 1 && page.find(rowTag(firstLost - 1)) != std::string::npos) --firstLost;
@@ -127,10 +125,11 @@ TEST_F(Damage, ListingThatFailsMidwayEndsWithTheFatalLineAfterEverythingPrinted)
   // More than the 64 KiB that the listing collects before each write.
   ASSERT_GT(printed.size(), 64U * 1024U);
   expectRefused({"list"}, printed);
-  const testing_support::RunResult merged = listThroughOnePipe();
+  const RunResult merged = listThroughOnePipe();
   EXPECT_EQ(merged.status, 1);
   EXPECT_TRUE(maskTimes(merged.out) == printed + kMalformed)
       << merged.out.size() << " bytes, expected " << printed.size() << " and the fatal line";
 }
 
 }  // namespace
+}  // namespace tests

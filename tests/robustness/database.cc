@@ -11,7 +11,7 @@
 
 #include "tests/support/run.h"
 
-namespace robustness {
+namespace tests {
 
 namespace {
 
@@ -198,16 +198,15 @@ LockHolder::~LockHolder() {
 void LockHolder::release() {
   if (pid_ <= 0) return;
   sendByte(commandFd_, 'c');
-  EXPECT_EQ(testing_support::exitStatus(testing_support::waitRaw(pid_)), 0)
-      << "the lock holder could not commit";
+  EXPECT_EQ(exitStatus(waitRaw(pid_)), 0) << "the lock holder could not commit";
   pid_ = -1;
 }
 
 void LockHolder::crash() {
   if (pid_ <= 0) return;
   kill(pid_, SIGKILL);
-  testing_support::waitRaw(pid_);
+  waitRaw(pid_);
   pid_ = -1;
 }
 
-}  // namespace robustness
+}  // namespace tests

@@ -11,7 +11,7 @@
 // SQLite directly, the integrity check, quick bulk inserts and a second
 // process that holds the file locked.
 
-namespace robustness {
+namespace tests {
 
 // One row of `todos`, read without the program.
 struct StoredTodo {
@@ -62,6 +62,6 @@ class LockHolder {
   std::string error_;
 };
 
-}  // namespace robustness
+}  // namespace tests
 
 #endif  // BEXIL_TESTS_ROBUSTNESS_DATABASE_H_

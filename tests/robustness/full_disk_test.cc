@@ -26,6 +26,7 @@
 #include "tests/robustness/database.h"
 #include "tests/support/run.h"
 
+namespace tests {
 namespace {
 
 constexpr const char* kAdded = "Todo added successfully!\n";
@@ -79,7 +80,7 @@ class SmallDisk {
   const std::string& error() const { return error_; }
 
  private:
-  testing_support::TempDir dir_;
+  TempDir dir_;
   std::string path_;
   std::string error_;
 };
@@ -107,25 +108,25 @@ TEST(FullDisk, WritesFailWithSQLitesReasonAndNothingStoredIsLost) {
 
   std::vector<std::string> stored;
   for (const std::string title : {"first", "second", "third"}) {
-    ASSERT_EQ(testing_support::runBexilIn(home, {"add", "-t", title, "-d", "small"}).out, kAdded);
+    ASSERT_EQ(runBexilIn(home, {"add", "-t", title, "-d", "small"}).out, kAdded);
     stored.push_back(title);
   }
   // Large to-dos until one no longer fits (a single argument may carry
   // up to 128 KiB).
   const std::string bulk(100 * 1024, 'b');
-  testing_support::RunResult add;
+  RunResult add;
   for (int n = 0; n < 20; ++n) {
     const std::string title = "bulk " + std::to_string(n);
-    add = testing_support::runBexilIn(home, {"add", "-t", title, "-d", bulk});
+    add = runBexilIn(home, {"add", "-t", title, "-d", bulk});
     if (add.status != 0) break;
     EXPECT_EQ(add.out, kAdded);
     stored.push_back(title);
   }
   EXPECT_EQ(add.status, 1) << "the disk never filled up";
   std::printf("full disk: %zu to-dos stored in %zu bytes before an add no longer fitted\n",
-              stored.size(), store_testing::readFile(dbPath).size());
+              stored.size(), store::readFile(dbPath).size());
   EXPECT_EQ(add.out, "");
-  EXPECT_EQ(testing_support::maskTimes(add.err), kFull);
+  EXPECT_EQ(maskTimes(add.err), kFull);
 
   // Not a byte left: even writes that need no new page of the database
   // fail, since the journal needs room.
@@ -133,20 +134,20 @@ TEST(FullDisk, WritesFailWithSQLitesReasonAndNothingStoredIsLost) {
   fillUp(filler);
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"add", "-t", "tiny", "-d", ""}, {"complete", "-i", "1"}, {"remove", "-i", "2"}}) {
-    const testing_support::RunResult write = testing_support::runBexilIn(home, args);
+    const RunResult write = runBexilIn(home, args);
     EXPECT_EQ(write.status, 1) << args.front();
     EXPECT_EQ(write.out, "") << args.front();
-    EXPECT_EQ(testing_support::maskTimes(write.err), kFull) << args.front();
+    EXPECT_EQ(maskTimes(write.err), kFull) << args.front();
   }
 
-  EXPECT_EQ(robustness::integrityCheck(dbPath), "ok");
-  const std::vector<robustness::StoredTodo> rows = robustness::readTodos(dbPath);
+  EXPECT_EQ(integrityCheck(dbPath), "ok");
+  const std::vector<StoredTodo> rows = readTodos(dbPath);
   ASSERT_EQ(rows.size(), stored.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i].title, stored[i]);
     EXPECT_EQ(rows[i].completed, 0) << rows[i].title;
   }
-  const testing_support::RunResult list = testing_support::runBexilIn(home, {"list"});
+  const RunResult list = runBexilIn(home, {"list"});
   EXPECT_EQ(list.status, 0);
   EXPECT_EQ(list.err, "");
   for (const std::string& title : stored) {
@@ -154,16 +155,16 @@ TEST(FullDisk, WritesFailWithSQLitesReasonAndNothingStoredIsLost) {
   }
 
   ASSERT_EQ(unlink(filler.c_str()), 0);
-  EXPECT_EQ(testing_support::runBexilIn(home, {"add", "-t", "room again", "-d", "x"}).out, kAdded);
-  EXPECT_EQ(testing_support::runBexilIn(home, {"complete", "-i", "1"}).out,
-            "Todo 1 marked as completed!\n");
+  EXPECT_EQ(runBexilIn(home, {"add", "-t", "room again", "-d", "x"}).out, kAdded);
+  EXPECT_EQ(runBexilIn(home, {"complete", "-i", "1"}).out, "Todo 1 marked as completed!\n");
 }
 
 }  // namespace
+}  // namespace tests
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (const std::string reason = enterPrivateMountNamespace(); !reason.empty()) {
+  if (const std::string reason = tests::enterPrivateMountNamespace(); !reason.empty()) {
     std::printf("SKIPPED: a small disk can't be mounted here (%s)\n", reason.c_str());
     return 77;
   }

@@ -15,6 +15,7 @@
 #include "cmd/bexil/startup.h"
 #include "tests/support/run.h"
 
+namespace tests {
 namespace {
 
 constexpr const char* kAdded = "Todo added successfully!\n";
@@ -37,51 +38,50 @@ std::string listingOfOne(const std::string& title, const std::string& descriptio
 
 // What main does, in a forked process, with arguments that no exec could
 // carry: start-up from HOME, then the command line over `args`.
-testing_support::RunResult runInProcess(const std::string& home,
-                                        const std::vector<std::string>& args) {
-  testing_support::Capture out;
-  testing_support::Capture err;
-  testing_support::RunResult outcome;
+RunResult runInProcess(const std::string& home, const std::vector<std::string>& args) {
+  Capture out;
+  Capture err;
+  RunResult outcome;
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(out.fd(), STDOUT_FILENO);
     dup2(err.fd(), STDERR_FILENO);
     setenv("HOME", home.c_str(), 1);
-    CommandTree tree;
-    startUp(tree);
+    cmd::CommandTree tree;
+    cmd::startUp(tree);
     _exit(cli::executeRoot(tree.rootCmd, args).ok() ? 0 : 1);
   }
-  outcome.status = testing_support::exitStatus(testing_support::waitRaw(pid));
+  outcome.status = exitStatus(waitRaw(pid));
   outcome.out = out.contents();
   outcome.err = err.contents();
   return outcome;
 }
 
 TEST(LargeInput, LargestArgumentsThroughTheCommandLine) {
-  testing_support::TempDir home;
+  TempDir home;
   const std::string title = varied(kLargestArgument, 1);
   const std::string description = varied(kLargestArgument, 2);
-  const testing_support::RunResult add =
-      testing_support::runBexilIn(home.path(), {"add", "-t", title, "-d", description});
+  const RunResult add = runBexilIn(home.path(), {"add", "-t", title, "-d", description});
   EXPECT_EQ(add.err, "");
   EXPECT_EQ(add.out, kAdded);
-  const testing_support::RunResult list = testing_support::runBexilIn(home.path(), {"list"});
+  const RunResult list = runBexilIn(home.path(), {"list"});
   EXPECT_EQ(list.status, 0);
   EXPECT_TRUE(list.out == listingOfOne(title, description)) << list.out.size() << " bytes listed";
 }
 
 TEST(LargeInput, OneMebibyteTitleAndDescription) {
-  testing_support::TempDir home;
+  TempDir home;
   const std::string title = varied(1024 * 1024, 3);
   const std::string description = varied(1024 * 1024, 4);
-  const testing_support::RunResult add =
+  const RunResult add =
       runInProcess(home.path(), {"add", "--title", title, "--description=" + description});
   EXPECT_EQ(add.err, "");
   EXPECT_EQ(add.out, kAdded);
   EXPECT_EQ(add.status, 0);
-  const testing_support::RunResult list = testing_support::runBexilIn(home.path(), {"list"});
+  const RunResult list = runBexilIn(home.path(), {"list"});
   EXPECT_EQ(list.status, 0);
   EXPECT_TRUE(list.out == listingOfOne(title, description)) << list.out.size() << " bytes listed";
 }
 
 }  // namespace
+}  // namespace tests

@@ -18,9 +18,9 @@
 #include "tests/robustness/database.h"
 #include "tests/support/run.h"
 
+namespace tests {
 namespace {
 
-using testing_support::RunResult;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kAdders = 16;
@@ -58,12 +58,12 @@ bool isWholeListing(const std::string& out) {
 }
 
 TEST(Load, SixteenProcessesAddingAtOnceLoseNothing) {
-  testing_support::TempDir home;
+  TempDir home;
   const std::string dbPath = home.path() + "/.bexil/todos.db";
-  ASSERT_EQ(testing_support::runBexilIn(home.path(), {"list"}).status, 0);
-  std::vector<robustness::StoredTodo> targets;
+  ASSERT_EQ(runBexilIn(home.path(), {"list"}).status, 0);
+  std::vector<StoredTodo> targets;
   for (int i = 1; i <= kTargets; ++i) targets.push_back({0, "target " + std::to_string(i), "t", 0});
-  ASSERT_EQ(robustness::insertTodos(dbPath, targets), "");
+  ASSERT_EQ(insertTodos(dbPath, targets), "");
 
   Tally adds;
   Tally lists;
@@ -76,7 +76,7 @@ TEST(Load, SixteenProcessesAddingAtOnceLoseNothing) {
   // what `accept` takes.
   auto run = [&](Tally& tally, const std::vector<std::string>& args, auto accept) {
     const Clock::time_point t = Clock::now();
-    RunResult outcome = testing_support::runBexilIn(home.path(), args);
+    RunResult outcome = runBexilIn(home.path(), args);
     const bool ok = outcome.status == 0 && outcome.err.empty() && accept(outcome.out);
     tally.record(args, outcome, ok, secondsSince(t));
     return ok;
@@ -124,12 +124,12 @@ TEST(Load, SixteenProcessesAddingAtOnceLoseNothing) {
   for (std::thread& thread : threads) thread.join();
   const double wall = secondsSince(began);
 
-  const std::string integrity = robustness::integrityCheck(dbPath);
+  const std::string integrity = integrityCheck(dbPath);
   EXPECT_EQ(integrity, "ok");
-  const std::vector<robustness::StoredTodo> rows = robustness::readTodos(dbPath);
+  const std::vector<StoredTodo> rows = readTodos(dbPath);
   std::map<std::string, int> copies;
   std::set<int64_t> ids;
-  for (const robustness::StoredTodo& row : rows) {
+  for (const StoredTodo& row : rows) {
     ++copies[row.title];
     EXPECT_TRUE(ids.insert(row.id).second) << "id " << row.id << " twice";
   }
@@ -138,7 +138,7 @@ TEST(Load, SixteenProcessesAddingAtOnceLoseNothing) {
     const std::string title = "target " + std::to_string(i);
     EXPECT_EQ(copies[title], i % 2 == 1 ? 1 : 0) << title;
   }
-  for (const robustness::StoredTodo& row : rows) {
+  for (const StoredTodo& row : rows) {
     if (row.title.starts_with("target ")) {
       EXPECT_EQ(row.completed, 1) << row.title;
     }
@@ -164,3 +164,4 @@ TEST(Load, SixteenProcessesAddingAtOnceLoseNothing) {
 }
 
 }  // namespace
+}  // namespace tests

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <utility>
 
-namespace power_cut {
+namespace tests {
 
 namespace {
 
@@ -119,4 +119,4 @@ std::vector<FileOp> parseLog(std::string_view log, std::string* error) {
   return ops;
 }
 
-}  // namespace power_cut
+}  // namespace tests

@@ -11,7 +11,7 @@
 // the command printed and which setup statements it ran. The power-cut
 // replay rebuilds from it every state that a cut could leave on the disk.
 
-namespace power_cut {
+namespace tests {
 
 // One recorded operation.
 struct FileOp {
@@ -38,6 +38,6 @@ std::string formatOp(const FileOp& op);
 // the reading with `*error` set (and what was read before it returned).
 std::vector<FileOp> parseLog(std::string_view log, std::string* error);
 
-}  // namespace power_cut
+}  // namespace tests
 
 #endif  // BEXIL_TESTS_ROBUSTNESS_POWER_CUT_LOG_H_

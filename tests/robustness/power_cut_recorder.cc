@@ -38,9 +38,9 @@ int __wrap_sqlite3_exec(sqlite3* db, const char* sql, int (*callback)(void*, int
 ssize_t __wrap_write(int fd, const void* buf, size_t count);
 }
 
+namespace tests {
 namespace {
 
-using power_cut::FileOp;
 using Kind = FileOp::Kind;
 
 [[noreturn]] void die(std::string_view why) {
@@ -63,7 +63,7 @@ int logFd() {
 }
 
 void record(Kind kind, std::string path, int64_t number = 0, std::string bytes = {}) {
-  const std::string line = power_cut::formatOp({kind, std::move(path), number, std::move(bytes)});
+  const std::string line = formatOp({kind, std::move(path), number, std::move(bytes)});
   if (__real_write(logFd(), line.data(), line.size()) != static_cast<ssize_t>(line.size()))
     die("cannot write the log");
 }
@@ -105,7 +105,9 @@ int fileSync(sqlite3_file* file, int flags) {
 int fileSize(sqlite3_file* file, sqlite3_int64* size) {
   return real(file)->pMethods->xFileSize(real(file), size);
 }
-int fileLock(sqlite3_file* file, int level) { return real(file)->pMethods->xLock(real(file), level); }
+int fileLock(sqlite3_file* file, int level) {
+  return real(file)->pMethods->xLock(real(file), level);
+}
 int fileUnlock(sqlite3_file* file, int level) {
   return real(file)->pMethods->xUnlock(real(file), level);
 }
@@ -214,10 +216,11 @@ void installRecordingVfs() {
 }
 
 }  // namespace
+}  // namespace tests
 
 int __wrap_sqlite3_open_v2(const char* filename, sqlite3** db, int flags, const char* vfs) {
-  if (sqlite3_initialize() != SQLITE_OK) die("sqlite3_initialize failed");
-  installRecordingVfs();
+  if (sqlite3_initialize() != SQLITE_OK) tests::die("sqlite3_initialize failed");
+  tests::installRecordingVfs();
   return __real_sqlite3_open_v2(filename, db, flags, vfs);
 }
 
@@ -229,12 +232,12 @@ int __wrap_sqlite3_exec(sqlite3* db, const char* sql, int (*callback)(void*, int
   if (mode != nullptr && run.starts_with(kSynchronous))
     run = std::string(kSynchronous) + mode + ";";
   const int rc = __real_sqlite3_exec(db, run.c_str(), callback, arg, errmsg);
-  record(Kind::kExec, {}, rc, run);
+  tests::record(tests::Kind::kExec, {}, rc, run);
   return rc;
 }
 
 ssize_t __wrap_write(int fd, const void* buf, size_t count) {
   if (fd == 1 || fd == 2)
-    record(Kind::kPrint, {}, fd, std::string(static_cast<const char*>(buf), count));
+    tests::record(tests::Kind::kPrint, {}, fd, std::string(static_cast<const char*>(buf), count));
   return __real_write(fd, buf, count);
 }

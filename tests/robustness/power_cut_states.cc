@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
-namespace power_cut {
+namespace tests {
 
 namespace {
 
@@ -26,16 +26,15 @@ struct Contents {
 struct Entry {
   bool exists = false;
   int unsyncedChanges = 0;  // creates and unlinks since the directory's last sync
-  Contents now;       // while it exists
-  Contents unlinked;  // what it held, while its unlink is not synced
+  Contents now;             // while it exists
+  Contents unlinked;        // what it held, while its unlink is not synced
 };
 
 using Entries = std::map<std::string, Entry>;
 
 // The name of `path` inside `dir`, or "" when it lies elsewhere.
 std::string nameIn(std::string_view dir, const std::string& path) {
-  if (path.size() <= dir.size() + 1 || !path.starts_with(dir) || path[dir.size()] != '/')
-    return {};
+  if (path.size() <= dir.size() + 1 || !path.starts_with(dir) || path[dir.size()] != '/') return {};
   std::string name = path.substr(dir.size() + 1);
   return name.find('/') == std::string::npos ? name : std::string();
 }
@@ -144,8 +143,8 @@ Choices choicesFor(const std::string& name, const Entry& entry) {
 // The file that `choice` (one value per dimension of `c`) leaves, or
 // nothing when it leaves no file of that name.
 bool build(const Choices& c, const size_t* choice, size_t pageSize, std::string* bytes) {
-  const bool present = c.presenceOpen ? choice[0] == 1 ? c.presentNow : !c.presentNow
-                                      : c.presentNow;
+  const bool present =
+      c.presenceOpen ? choice[0] == 1 ? c.presentNow : !c.presentNow : c.presentNow;
   if (!present) return false;
   const Contents& contents = *c.contents;
   const size_t size = c.sizes[choice[1]];
@@ -172,7 +171,7 @@ bool forEachOutcome(const std::vector<Choices>& all, const ReplayLimits& limits,
   uint64_t total = 1;
   for (size_t r : radix)
     total = total > std::numeric_limits<uint64_t>::max() / r ? std::numeric_limits<uint64_t>::max()
-                                                              : total * r;
+                                                             : total * r;
   std::vector<size_t> choice(radix.size(), 0);
   if (total <= limits.enumerateUpTo) {
     for (uint64_t n = 0; n < total; ++n) {
@@ -257,4 +256,4 @@ Replay replay(const Disk& before, const std::vector<FileOp>& ops, std::string_vi
   return result;
 }
 
-}  // namespace power_cut
+}  // namespace tests

@@ -22,7 +22,7 @@
 // - A create or an unlink is on the disk once its directory was synced
 //   after it; before that both the old and the new entry are possible.
 
-namespace power_cut {
+namespace tests {
 
 // The files of one directory as the disk holds them: name to bytes.
 using Disk = std::map<std::string, std::string>;
@@ -49,11 +49,11 @@ struct ReplayLimits {
 
 // What the replay of one log gives.
 struct Replay {
-  Disk finalDisk;           // everything done: what the command left
-  size_t cuts = 0;          // cut points: none done, one done, ..., all done
-  size_t sampledCuts = 0;   // cut points with too many outcomes to try all
-  size_t states = 0;        // the states handed on
-  std::string error;        // a log the model does not cover: why
+  Disk finalDisk;          // everything done: what the command left
+  size_t cuts = 0;         // cut points: none done, one done, ..., all done
+  size_t sampledCuts = 0;  // cut points with too many outcomes to try all
+  size_t states = 0;       // the states handed on
+  std::string error;       // a log the model does not cover: why
 };
 
 // Replays `ops`, which change files in the directory `dir` that held
@@ -66,6 +66,6 @@ struct Replay {
 Replay replay(const Disk& before, const std::vector<FileOp>& ops, std::string_view dir,
               const std::function<void(const CrashState&)>& visit, const ReplayLimits& limits = {});
 
-}  // namespace power_cut
+}  // namespace tests
 
 #endif  // BEXIL_TESTS_ROBUSTNESS_POWER_CUT_STATES_H_

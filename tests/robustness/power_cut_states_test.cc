@@ -6,21 +6,22 @@
 #include <string>
 #include <vector>
 
+namespace tests {
 namespace {
 
-using power_cut::Disk;
-using power_cut::FileOp;
 using Kind = FileOp::Kind;
 using namespace std::string_literals;
 
 // Pages of four bytes keep the cases short.
-constexpr power_cut::ReplayLimits kSmallPages{.pageSize = 4};
+constexpr ReplayLimits kSmallPages{.pageSize = 4};
 
 FileOp create(std::string name) { return {Kind::kCreate, "/d/" + name, 0, ""}; }
 FileOp write(std::string name, int64_t offset, std::string bytes) {
   return {Kind::kWrite, "/d/" + name, offset, std::move(bytes)};
 }
-FileOp truncate(std::string name, int64_t size) { return {Kind::kTruncate, "/d/" + name, size, ""}; }
+FileOp truncate(std::string name, int64_t size) {
+  return {Kind::kTruncate, "/d/" + name, size, ""};
+}
 FileOp sync(std::string name) { return {Kind::kSync, "/d/" + name, 0, ""}; }
 FileOp unlink(std::string name) { return {Kind::kDelete, "/d/" + name, 0, ""}; }
 FileOp dirSync() { return {Kind::kDirSync, "/d", 0, ""}; }
@@ -28,16 +29,16 @@ FileOp printed() { return {Kind::kPrint, "", 1, "done\n"}; }
 
 // Replays `ops` and collects the states.
 struct Collected {
-  power_cut::Replay replay;
+  Replay replay;
   std::set<Disk> disks;
   std::set<std::pair<Disk, bool>> marked;  // with afterSuccess
 };
 Collected collect(const Disk& before, const std::vector<FileOp>& ops,
-                  const power_cut::ReplayLimits& limits = kSmallPages) {
+                  const ReplayLimits& limits = kSmallPages) {
   Collected c;
-  c.replay = power_cut::replay(
+  c.replay = replay(
       before, ops, "/d",
-      [&](const power_cut::CrashState& state) {
+      [&](const CrashState& state) {
         c.disks.insert(state.disk);
         c.marked.emplace(state.disk, state.afterSuccess);
       },
@@ -97,9 +98,9 @@ TEST(PowerCutStates, EveryStateACutCanLeave) {
 }
 
 TEST(PowerCutStates, StatesAfterTheSuccessLineAreMarked) {
-  const Collected got = collect({{"f", "AAAA"}, {"j", "JJJJ"}},
-                                {write("f", 0, "BBBB"), sync("f"), printed(), unlink("j"),
-                                 dirSync()});
+  const Collected got =
+      collect({{"f", "AAAA"}, {"j", "JJJJ"}},
+              {write("f", 0, "BBBB"), sync("f"), printed(), unlink("j"), dirSync()});
   ASSERT_EQ(got.replay.error, "");
   // The unsynced write is undone only by cuts before the line; after it the
   // unlink may or may not have landed. A state that cuts on both sides of
@@ -117,7 +118,7 @@ TEST(PowerCutStates, StatesAfterTheSuccessLineAreMarked) {
 TEST(PowerCutStates, ManyOutcomesAreSampledWithTheExtremes) {
   // Sixteen unsynced pages have 2^16 outcomes at the last cut.
   const std::string page16(64, 'B');
-  power_cut::ReplayLimits limits = kSmallPages;
+  ReplayLimits limits = kSmallPages;
   limits.enumerateUpTo = 1000;
   limits.samples = 50;
   const Collected got = collect({{"f", std::string(64, 'A')}}, {write("f", 0, page16)}, limits);
@@ -143,8 +144,8 @@ TEST(PowerCutStates, LogsTheModelDoesNotCoverAreRefused) {
       {{create("f")}, "a create of an existing file: f"},
       {{unlink("f"), create("f")}, "more than one unsynced create or unlink of f"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(collect({{"f", "AAAA"}}, c.ops).replay.error, c.error);
+  for (const auto& c : cases) EXPECT_EQ(collect({{"f", "AAAA"}}, c.ops).replay.error, c.error);
 }
 
 }  // namespace
+}  // namespace tests

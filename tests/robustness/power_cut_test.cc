@@ -25,19 +25,16 @@
 #include "tests/robustness/power_cut_states.h"
 #include "tests/support/run.h"
 
+namespace tests {
 namespace {
 
 namespace fs = std::filesystem;
-using power_cut::Disk;
-using power_cut::FileOp;
-using testing_support::RunResult;
-using testing_support::TempDir;
 
 // The files of `dir`, read whole.
 Disk readDisk(const std::string& dir) {
   Disk disk;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir))
-    disk[entry.path().filename()] = store_testing::readFile(entry.path());
+    disk[entry.path().filename()] = store::readFile(entry.path());
   return disk;
 }
 
@@ -112,7 +109,7 @@ class PowerCut : public testing::Test {
           {"add", "-t", "Eggs", "-d", ""},
           {"add", "-t", "Tea", "-d", "Green"},
           {"complete", "-i", "3"}}) {
-      const RunResult run = testing_support::runBexilIn(home.path(), args);
+      const RunResult run = runBexilIn(home.path(), args);
       ASSERT_EQ(run.status, 0) << run.err;
     }
     fixture_ = readDisk(home.path() + "/.bexil");
@@ -126,13 +123,13 @@ class PowerCut : public testing::Test {
     writeDisk(dataDir(), disk);
     const std::string logPath = work_.path() + "/ops.log";
     fs::remove(logPath);
-    testing_support::RunOptions options;
+    RunOptions options;
     options.binary = BEXIL_POWER_CUT_RECORDER;
     options.env = {"HOME=" + home(), "BEXIL_TEST_OP_LOG=" + logPath};
     if (!synchronous.empty()) options.env.push_back("BEXIL_TEST_SYNCHRONOUS=" + synchronous);
-    const RunResult run = testing_support::runBexil(args, options);
+    const RunResult run = runBexil(args, options);
     std::string error;
-    *ops = power_cut::parseLog(store_testing::readFile(logPath), &error);
+    *ops = parseLog(store::readFile(logPath), &error);
     EXPECT_EQ(error, "");
     return run;
   }
@@ -145,14 +142,14 @@ class PowerCut : public testing::Test {
   };
   Checked check(const Disk& disk) {
     writeDisk(dataDir(), disk);
-    const RunResult list = testing_support::runBexilIn(home(), {"list"});
+    const RunResult list = runBexilIn(home(), {"list"});
     Checked checked;
-    const std::string integrity = robustness::integrityCheck(dataDir() + "/todos.db");
+    const std::string integrity = integrityCheck(dataDir() + "/todos.db");
     checked.rows = rowsOf(dataDir() + "/todos.db");
     checked.sound = list.status == 0 && list.err.empty() && integrity == "ok";
     if (!checked.sound)
-      checked.why = "list: " + std::to_string(list.status) + " " + list.err + "integrity: " +
-                    integrity;
+      checked.why =
+          "list: " + std::to_string(list.status) + " " + list.err + "integrity: " + integrity;
     return checked;
   }
 
@@ -175,36 +172,47 @@ class PowerCut : public testing::Test {
     EXPECT_NE(before.rows, made.rows);
 
     Counts counts;
-    const auto judge = [&](const power_cut::CrashState& state) {
+    const auto judge = [&](const CrashState& state) {
       if (onlyAfterSuccess && !state.afterSuccess) return;
       const Checked checked = check(state.disk);
       Verdict verdict = Verdict::kFine;
-      if (!checked.sound) verdict = Verdict::kCorrupt;
-      else if (checked.rows == before.rows && state.afterSuccess) verdict = Verdict::kLost;
-      else if (checked.rows != before.rows && checked.rows != made.rows) verdict = Verdict::kOther;
+      if (!checked.sound)
+        verdict = Verdict::kCorrupt;
+      else if (checked.rows == before.rows && state.afterSuccess)
+        verdict = Verdict::kLost;
+      else if (checked.rows != before.rows && checked.rows != made.rows)
+        verdict = Verdict::kOther;
       switch (verdict) {
-        case Verdict::kFine: ++counts.fine; break;
-        case Verdict::kCorrupt: ++counts.corrupt; break;
-        case Verdict::kOther: ++counts.other; break;
-        case Verdict::kLost: ++counts.lost; break;
+        case Verdict::kFine:
+          ++counts.fine;
+          break;
+        case Verdict::kCorrupt:
+          ++counts.corrupt;
+          break;
+        case Verdict::kOther:
+          ++counts.other;
+          break;
+        case Verdict::kLost:
+          ++counts.lost;
+          break;
       }
       if (verdict != Verdict::kFine && faultShown_.empty())
         faultShown_ = "first fault after " + std::to_string(state.cut) + " of " +
-                      std::to_string(ops.size()) + " operations: " +
-                      (verdict == Verdict::kCorrupt ? checked.why : checked.rows);
+                      std::to_string(ops.size()) +
+                      " operations: " + (verdict == Verdict::kCorrupt ? checked.why : checked.rows);
     };
-    const power_cut::Replay replay =
-        power_cut::replay(fixture_, ops, fs::canonical(dataDir()).string(), judge);
+    const Replay replay = tests::replay(fixture_, ops, fs::canonical(dataDir()).string(), judge);
     EXPECT_EQ(replay.error, "");
     // The log holds every change: replayed whole, it makes what the
     // command made.
     EXPECT_TRUE(replay.finalDisk == after) << "the log misses a change of the files";
-    std::printf("%s with %s: %zu operations, %zu cuts (%zu sampled), %zu states%s: %zu corrupt, "
-                "%zu neither before nor after, %zu lost after success, %zu fine\n",
-                command.name.c_str(), synchronous.empty() ? "bexil's setting" : synchronous.c_str(),
-                ops.size(), replay.cuts, replay.sampledCuts, replay.states,
-                onlyAfterSuccess ? " (those after the success line checked)" : "", counts.corrupt,
-                counts.other, counts.lost, counts.fine);
+    std::printf(
+        "%s with %s: %zu operations, %zu cuts (%zu sampled), %zu states%s: %zu corrupt, "
+        "%zu neither before nor after, %zu lost after success, %zu fine\n",
+        command.name.c_str(), synchronous.empty() ? "bexil's setting" : synchronous.c_str(),
+        ops.size(), replay.cuts, replay.sampledCuts, replay.states,
+        onlyAfterSuccess ? " (those after the success line checked)" : "", counts.corrupt,
+        counts.other, counts.lost, counts.fine);
     return counts;
   }
 
@@ -247,14 +255,14 @@ TEST_F(PowerCut, NotADatabaseIsRefusedByTheConnectionSettings) {
   std::vector<FileOp> ops;
   const RunResult run = record(text, {"list"}, "", &ops);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(testing_support::maskTimes(run.err), "<time> file is not a database\n");
+  EXPECT_EQ(maskTimes(run.err), "<time> file is not a database\n");
   std::vector<std::string> statements;
   for (const FileOp& op : ops) {
     // SQLite may run statements of its own through the same call.
     if (op.kind == FileOp::Kind::kExec && op.bytes.starts_with("PRAGMA "))
       statements.push_back(op.bytes + " -> " + std::to_string(op.offset));
     else if (op.kind != FileOp::Kind::kExec && op.kind != FileOp::Kind::kPrint)
-      ADD_FAILURE() << "a file was changed: " << power_cut::formatOp(op);
+      ADD_FAILURE() << "a file was changed: " << formatOp(op);
   }
   EXPECT_EQ(statements, (std::vector<std::string>{
                             "PRAGMA busy_timeout = 5000; -> 0",
@@ -265,3 +273,4 @@ TEST_F(PowerCut, NotADatabaseIsRefusedByTheConnectionSettings) {
 }
 
 }  // namespace
+}  // namespace tests

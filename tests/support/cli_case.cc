@@ -4,7 +4,7 @@
 
 #include "tests/support/run.h"
 
-namespace testing_support {
+namespace tests {
 
 namespace {
 
@@ -34,4 +34,4 @@ void expectRow(const CliCase& row, bool withoutDatabase) {
   }
 }
 
-}  // namespace testing_support
+}  // namespace tests

@@ -10,7 +10,7 @@
 // One row of an end-to-end table: a command line and everything it must
 // show. Tables of these drive parameterized tests, one test per row.
 
-namespace testing_support {
+namespace tests {
 
 struct CliCase {
   std::string name;  // the test's name: letters, digits and underscores only
@@ -32,6 +32,6 @@ void PrintTo(const CliCase& row, std::ostream* os);
 // `todos.db`: help and command-line errors never reach a handler.
 void expectRow(const CliCase& row, bool withoutDatabase);
 
-}  // namespace testing_support
+}  // namespace tests
 
 #endif  // BEXIL_TESTS_SUPPORT_CLI_CASE_H_

@@ -8,7 +8,7 @@
 // written out once so that every end-to-end table compares against the same
 // bytes.
 
-namespace expected {
+namespace tests::expected {
 
 // The root's long description: its second and third lines start with two
 // TAB characters.
@@ -218,6 +218,6 @@ inline std::string unknownCommand(const std::string& word,
   return text;
 }
 
-}  // namespace expected
+}  // namespace tests::expected
 
 #endif  // BEXIL_TESTS_SUPPORT_EXPECTED_TEXTS_H_

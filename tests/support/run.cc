@@ -18,7 +18,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace testing_support {
+namespace tests {
 
 namespace {
 
@@ -241,8 +241,8 @@ size_t timePrefixLength(const std::string& text, size_t at) {
 
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
-                        "/bexil-test-XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/bexil-test-XXXXXX";
   if (mkdtemp(pattern.data()) != nullptr) {
     path_ = pattern;
   } else {
@@ -355,4 +355,4 @@ std::string maskTimes(const std::string& text) {
 
 std::string bexilBinary() { return BEXIL_BINARY; }
 
-}  // namespace testing_support
+}  // namespace tests

@@ -13,7 +13,7 @@
 // BEXIL_TEST_WRAPPER, when set, runs the built bexil under another program,
 // such as a memory checker: its words go in front of the binary.
 
-namespace testing_support {
+namespace tests {
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it (permission bits restored first) when the object dies.
@@ -101,6 +101,6 @@ std::string maskTimes(const std::string& text);
 // Path of the bexil binary built with the tests.
 std::string bexilBinary();
 
-}  // namespace testing_support
+}  // namespace tests
 
 #endif  // BEXIL_TESTS_SUPPORT_RUN_H_

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace tests {
 namespace {
 
 RunResult runTool(const std::string& tool, const std::vector<std::string>& args,
@@ -26,8 +26,7 @@ TEST(Run, CollectsLargeOutputOnBothStreamsWhileFeedingInput) {
   options.stdin = std::string(1 << 20, 'i');
   const RunResult result = runTool(
       "/bin/sh",
-      {"-c", "head -c 1048576 /dev/zero | tr '\\0' e >&2; cat; head -c 300000 /dev/zero"},
-      options);
+      {"-c", "head -c 1048576 /dev/zero | tr '\\0' e >&2; cat; head -c 300000 /dev/zero"}, options);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, std::string(1 << 20, 'e'));
   EXPECT_EQ(result.out, options.stdin + std::string(300000, '\0'));
@@ -95,4 +94,4 @@ TEST(MaskTimes, ReplacesOnlyTimesThatStartALine) {
 }
 
 }  // namespace
-}  // namespace testing_support
+}  // namespace tests
