@@ -36,7 +36,8 @@ inline constexpr std::string_view kActiveHelpMarker = "_activeHelp_ ";
 inline constexpr size_t kCompletionShellCount = 4;
 
 // The `completion` command and one command per shell, which print the
-// completion scripts. Kept together so the records outlive the invocation.
+// completion scripts. Part of the layer's own commands, which live in the
+// program's command tree for exactly one invocation.
 struct CompletionCommands {
   Command completion;
   std::array<Command, kCompletionShellCount> shells;  // in the order above

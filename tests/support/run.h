@@ -11,7 +11,8 @@
 // killing) to the test. Safe to use from several threads at once.
 //
 // BEXIL_TEST_WRAPPER, when set, runs the built bexil under another program,
-// such as a memory checker: its words go in front of the binary.
+// such as a memory checker: its words go in front of the binary, and the
+// first of them is a path (PATH is not searched).
 
 namespace tests {
 
