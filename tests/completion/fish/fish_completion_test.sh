@@ -17,6 +17,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home/.config" "$work/home/.local/share" "$work/home/.cache" \
   "$work/bin" "$work/logbin" "$work/fakebin" "$work/cwd"
 ln -s "$bexil" "$work/bin/bexil"
+# Everything here, bexil itself included, keeps out of the user's own home.
+export HOME=$work/home
 touch "$work/cwd/alpha.txt" "$work/cwd/beta.log"
 files=$'alpha.txt\nbeta.log'
 tab=$'\t'

@@ -1,0 +1,68 @@
+// The main of every GoogleTest binary of the project. It runs the cases as
+// GoogleTest's own main would; in CI (CI=true) it also fails the run when a
+// case skipped itself, unless that case is on the short list below, so that
+// nothing meant to run in CI goes quietly unrun.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Cases that may skip in CI, and why that loses nothing.
+struct AllowedSkip {
+  std::string_view name;  // Suite.Case
+  bool onlyAsRoot;        // allowed only when the run is root's
+};
+
+constexpr AllowedSkip kAllowedSkips[] = {
+    // Permission bits refuse root nothing, so as root these cases cannot
+    // test them; tests/unprivileged.sh runs them again as the user nobody
+    // (the ctest tests *_unprivileged), where they must pass.
+    {"DataDirectory.UnwritableParentIsFatal", true},
+    {"StoreTest.ReadOnlyFileReadsButRefusesWrites", true},
+};
+
+bool inCI() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string_view(ci) == "true";
+}
+
+bool allowed(const std::string& name) {
+  for (const AllowedSkip& skip : kAllowedSkips) {
+    if (skip.name == name && (!skip.onlyAsRoot || geteuid() == 0)) return true;
+  }
+  return false;
+}
+
+// Names each skipped case that is not allowed to skip; how many there were.
+int reportUnallowedSkips(const testing::UnitTest& unit) {
+  int count = 0;
+  for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+    const testing::TestSuite& suite = *unit.GetTestSuite(i);
+    for (int j = 0; j < suite.total_test_count(); ++j) {
+      const testing::TestInfo& info = *suite.GetTestInfo(j);
+      const std::string name = std::string(suite.name()) + "." + info.name();
+      if (!info.should_run() || !info.result()->Skipped() || allowed(name)) continue;
+      std::fprintf(stderr,
+                   "%s was skipped: in CI every case must run (or be on the allowed list in "
+                   "tests/test_main.cc, with its reason)\n",
+                   name.c_str());
+      ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  const int status = RUN_ALL_TESTS();
+  if (inCI() && reportUnallowedSkips(*testing::UnitTest::GetInstance()) > 0) return 1;
+  return status;
+}
