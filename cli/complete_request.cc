@@ -1,6 +1,7 @@
 #include "cli/complete_request.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -194,11 +195,19 @@ base::Status answerRequest(const ParsedLine& request) {
   }
 
   const bool descriptions = descriptionsWanted(request.calledAs, root.name());
-  const bool activeHelp = getEnv(envVarName(kLayerEnvPrefix, "ACTIVE_HELP")) != "0" &&
-                          getEnv(envVarName(root.name(), "ACTIVE_HELP")) != "0";
+  // The settings are read only for an answer that holds active help: a TAB
+  // press runs this, and most answers hold none.
+  auto activeHelpOff = [&root] {
+    return getEnv(envVarName(kLayerEnvPrefix, "ACTIVE_HELP")) == "0" ||
+           getEnv(envVarName(root.name(), "ACTIVE_HELP")) == "0";
+  };
+  std::optional<bool> dropActiveHelp;
   std::string out;
   for (std::string_view candidate : answer.candidates) {
-    if (!activeHelp && candidate.starts_with(kActiveHelpMarker)) continue;
+    if (candidate.starts_with(kActiveHelpMarker)) {
+      if (!dropActiveHelp) dropActiveHelp = activeHelpOff();
+      if (*dropActiveHelp) continue;
+    }
     if (!descriptions) candidate = candidate.substr(0, candidate.find('\t'));
     candidate = candidate.substr(0, candidate.find('\n'));
     out += base::trimAsciiSpace(candidate);

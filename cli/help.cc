@@ -64,29 +64,31 @@ constexpr Command kHelpCommand{
 
 std::string usageText(CommandPath path, HelpFlag help) {
   const Command& command = *path.back();
+  // Built by appending: the help text is what `PROGRAM --help` spends its
+  // time on.
   std::string text = "Usage:";
-  if (command.handler != nullptr) text += "\n  " + useLine(path, help);
+  text.reserve(1024);
+  if (command.handler != nullptr) text.append("\n  ").append(useLine(path, help));
   const bool listChildren = command.hasAvailableChildren();
+  const std::string pathText = listChildren ? commandPath(path) : std::string();
   if (listChildren) {
-    text += "\n  " + commandPath(path) + " [command]";
+    text.append("\n  ").append(pathText).append(" [command]");
     // The help command counts towards the width.
     size_t width = kMinNameWidth;
     for (const Command* child : command.children) width = std::max(width, child->name().size());
     text += "\n\nAvailable Commands:";
     for (const Command* child : command.listedChildren()) {
-      std::string name(child->name());
-      name.resize(std::max(width, name.size()), ' ');
-      text += "\n  " + name + " " + std::string(child->summary);
+      const std::string_view name = child->name();
+      text.append("\n  ").append(name).append(std::max(width, name.size()) - name.size() + 1, ' ');
+      text.append(child->summary);
     }
   }
   const std::string flags = usageBlock(command, help);
-  if (!flags.empty()) {
-    text += "\n\nFlags:\n";
-    text += base::trimTrailingAsciiSpace(flags);
-  }
+  if (!flags.empty()) text.append("\n\nFlags:\n").append(base::trimTrailingAsciiSpace(flags));
   if (listChildren)
-    text += "\n\nUse \"" + commandPath(path) +
-            " [command] --help\" for more information about a command.";
+    text.append("\n\nUse \"")
+        .append(pathText)
+        .append(" [command] --help\" for more information about a command.");
   text += "\n";
   return text;
 }

@@ -12,8 +12,6 @@
 namespace cmd {
 namespace {
 
-std::string dataDirectory() { return base::joinPath({std::getenv("HOME"), ".bexil"}); }
-
 // The one adapter between the command line and the to-do handlers: the
 // parsed flags become the handlers' typed arguments.
 base::Status runAdd(const cli::ParsedLine& line) {
@@ -92,11 +90,11 @@ const cli::Command& bexilRoot() { return kRoot; }
 void startUp() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0') base::fatal("$HOME is not defined");
-  if (base::Status s = base::makeDirectories(base::realFileSystem(), dataDirectory(), 0755);
-      !s.ok())
+  const std::string dataDir = base::joinPath({home, ".bexil"});
+  if (base::Status s = base::makeDirectories(base::realFileSystem(), dataDir, 0755); !s.ok())
     base::fatal(s.text());
 }
 
-std::string databasePath() { return base::joinPath({dataDirectory(), "todos.db"}); }
+std::string databasePath() { return base::joinPath({std::getenv("HOME"), ".bexil", "todos.db"}); }
 
 }  // namespace cmd
