@@ -87,43 +87,28 @@ constexpr Flag kShellFlags[] = {
      .kind = FlagKind::kBool},
 };
 
-constexpr Command kBash{
-    .use = "bash",
-    .summary = "Generate the autocompletion script for bash",
-    .description = kBashDescription,
-    .handler = printScript,
-    .completeArgs = completeNothing,
-    .argRule = ArgRule::kNone,
-    .hideFlagsInUseLine = true,
-    .flags = kShellFlags,
-};
-constexpr Command kZsh{
-    .use = "zsh",
-    .summary = "Generate the autocompletion script for zsh",
-    .description = kZshDescription,
-    .handler = printScript,
-    .completeArgs = completeNothing,
-    .argRule = ArgRule::kNone,
-    .flags = kShellFlags,
-};
-constexpr Command kFish{
-    .use = "fish",
-    .summary = "Generate the autocompletion script for fish",
-    .description = kFishDescription,
-    .handler = printScript,
-    .completeArgs = completeNothing,
-    .argRule = ArgRule::kNone,
-    .flags = kShellFlags,
-};
-constexpr Command kPowershell{
-    .use = "powershell",
-    .summary = "Generate the autocompletion script for powershell",
-    .description = kPowershellDescription,
-    .handler = printScript,
-    .completeArgs = completeNothing,
-    .argRule = ArgRule::kNone,
-    .flags = kShellFlags,
-};
+// One shell's command, which prints its script.
+constexpr Command shellCommand(std::string_view use, std::string_view summary,
+                               ScriptTemplate description, bool hideFlagsInUseLine) {
+  return {.use = use,
+          .summary = summary,
+          .description = description,
+          .handler = printScript,
+          .completeArgs = completeNothing,
+          .argRule = ArgRule::kNone,
+          .hideFlagsInUseLine = hideFlagsInUseLine,
+          .flags = kShellFlags};
+}
+
+constexpr Command kBash =
+    shellCommand("bash", "Generate the autocompletion script for bash", kBashDescription, true);
+constexpr Command kZsh =
+    shellCommand("zsh", "Generate the autocompletion script for zsh", kZshDescription, false);
+constexpr Command kFish =
+    shellCommand("fish", "Generate the autocompletion script for fish", kFishDescription, false);
+constexpr Command kPowershell =
+    shellCommand("powershell", "Generate the autocompletion script for powershell",
+                 kPowershellDescription, false);
 constexpr const Command* kShells[] = {&kBash, &kZsh, &kFish, &kPowershell};
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "cli/resolve.h"
 
+#include <type_traits>
+
 #include <gtest/gtest.h>
 
 #include "cli/complete_request.h"
@@ -17,6 +19,10 @@ TEST(EditDistanceTest, CountsInsertionsDeletionsAndSubstitutions) {
   EXPECT_EQ(editDistance("hepl", "help"), 2u);
   EXPECT_EQ(editDistance("kitten", "sitting"), 3u);
 }
+
+// Commands are known by address (the request, the help flag's command), so a
+// copy would be a command that no path leads to.
+static_assert(!std::is_copy_constructible_v<Command> && !std::is_copy_assignable_v<Command>);
 
 // A small tree shaped like the program's: a root with to-do commands, a
 // help command and a command with a child.
