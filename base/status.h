@@ -9,7 +9,7 @@ namespace base {
 // The outcome of an operation that can fail. A failure carries the exact text
 // the user is shown for it; nothing else (no code, no stack) is kept, because
 // every caller either passes the text on unchanged or prints it.
-class Status {
+class [[nodiscard]] Status {
  public:
   // A success.
   Status() = default;

@@ -1,6 +1,7 @@
 #include "cli/complete_request.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,12 +13,16 @@
 #include "base/truth_words.h"
 #include "base/unicode.h"
 #include "cli/completion.h"
+#include "cli/parsed_line.h"
 #include "cli/resolve.h"
 
 namespace cli {
 namespace {
 
-std::string bracketed(const std::vector<std::string>& words) {
+constexpr std::string_view kRequestName = "__complete";
+constexpr std::string_view kNoDescriptionsName = "__completeNoDesc";
+
+std::string bracketed(std::span<const std::string_view> words) {
   std::string out = "[";
   for (size_t i = 0; i < words.size(); ++i) {
     if (i > 0) out += ' ';
@@ -34,12 +39,17 @@ std::string_view lastCharacter(std::string_view text) {
   return text.substr(start);
 }
 
-// A one-character name is a shorthand (which only a one-byte character can
-// be); a longer one a long name.
+// The request's own rules for naming a flag, which differ from the parse's:
+// a single-dash word names its last character ("-abt" names t, "-tMilk"
+// names k), and a one-character name is a shorthand even after "--" (which
+// only a one-byte character can be).
+std::string_view flagNameIn(std::string_view word) {
+  return word.starts_with("--") ? word.substr(2) : lastCharacter(word);
+}
 const Flag* lookUpFlag(const Command& command, std::string_view name) {
-  if (name.size() == 1) return command.flags.findShorthand(name[0]);
+  if (name.size() == 1) return findShorthand(command, name[0], HelpFlag::kIncluded);
   if (lastCharacter(name) == name) return nullptr;
-  return command.flags.find(name);
+  return findFlag(command, name, HelpFlag::kIncluded);
 }
 
 // Whether `arg` names a flag without giving it a value: "--name" or "-n"
@@ -63,18 +73,16 @@ struct CompletedWord {
 // last argument is then taken off `args`, since the parse would fail on a
 // flag whose value is still being typed; a boolean flag, which takes no
 // value, stays, and so does a flag the command lacks.
-CompletedWord findValueFlag(const Command& command, std::vector<std::string>& args,
+CompletedWord findValueFlag(const Command& command, std::vector<std::string_view>& args,
                             std::string_view word) {
   CompletedWord out{.text = word, .valueOf = nullptr, .unknownFlag = base::Status::OK()};
   const size_t eq = word.find('=');
   const bool inWord = word.starts_with('-') && eq != std::string_view::npos;
   std::string_view name;
-  if (inWord) {
-    name = word.starts_with("--") ? word.substr(2, eq - 2) : lastCharacter(word.substr(0, eq));
-  } else if (!word.starts_with('-') && !args.empty() && namesFlagAlone(args.back())) {
-    const std::string_view last = args.back();
-    name = last.starts_with("--") ? last.substr(2) : lastCharacter(last);
-  }
+  if (inWord)
+    name = flagNameIn(word.substr(0, eq));
+  else if (!word.starts_with('-') && !args.empty() && namesFlagAlone(args.back()))
+    name = flagNameIn(args.back());
   if (name.empty()) return out;
   const Flag* flag = lookUpFlag(command, name);
   if (flag == nullptr) {
@@ -92,56 +100,54 @@ CompletedWord findValueFlag(const Command& command, std::vector<std::string>& ar
 
 // Adds "--name\tusage" and "-s\tusage" for `flag`, each when it begins with
 // `prefix`.
-void addFlagForms(const Flag& flag, std::string_view prefix, std::vector<std::string>& out) {
-  const std::string longForm = "--" + flag.name;
-  if (longForm.starts_with(prefix)) out.push_back(longForm + "\t" + flag.usage);
+void addFlagForms(const Flag& flag, const Command& command, std::string_view prefix,
+                  std::vector<std::string>& out) {
+  const std::string usage = flagUsage(flag, command);
+  const std::string longForm = "--" + std::string(flag.name);
+  if (longForm.starts_with(prefix)) out.push_back(longForm + "\t" + usage);
   if (flag.shorthand == 0) return;
   const std::string shortForm = std::string("-") + flag.shorthand;
-  if (shortForm.starts_with(prefix)) out.push_back(shortForm + "\t" + flag.usage);
+  if (shortForm.starts_with(prefix)) out.push_back(shortForm + "\t" + usage);
 }
 
-void addRequiredFlags(const Command& command, std::string_view prefix,
+void addRequiredFlags(const ParsedLine& line, std::string_view prefix,
                       std::vector<std::string>& out) {
-  for (const Flag* flag : command.flags.sorted())
-    if (flag->required && !flag->given) addFlagForms(*flag, prefix, out);
+  for (const Flag* flag : sortedFlags(line.command(), HelpFlag::kIncluded))
+    if (flag->required && !line.isGiven(flag->name))
+      addFlagForms(*flag, line.command(), prefix, out);
 }
 
-bool anyFlagGiven(const Command& command) {
-  for (const Flag* flag : command.flags.sorted())
-    if (flag->given) return true;
-  return false;
-}
-
-// The candidates for `word`, which is no flag's value, once `command`'s
-// flags are parsed. A word that begins like a flag, where flags may still
-// stand, gets flag names: the required ones not yet given, else all flags
-// not yet given. Any other word gets the listed subcommands (only before
-// any flag or argument), the required flags not yet given and what the
-// command itself offers for its arguments.
-Completions buildCandidates(Command& command, std::string_view word, bool flagsMayFollow) {
+// The candidates for `word`, which is no flag's value, once the flags of
+// the command `line` reached are parsed. A word that begins like a flag,
+// where flags may still stand, gets flag names: the required ones not yet
+// given, else all flags not yet given. Any other word gets the listed
+// subcommands (only before any flag or argument), the required flags not
+// yet given and what the command itself offers for its arguments.
+Completions buildCandidates(const ParsedLine& line, std::string_view word) {
+  const Command& command = line.command();
   Completions out;
-  if (flagsMayFollow && word.starts_with('-') && word.find('=') == std::string_view::npos) {
-    addRequiredFlags(command, word, out.candidates);
+  if (!line.endedAtDoubleDash && word.starts_with('-') &&
+      word.find('=') == std::string_view::npos) {
+    addRequiredFlags(line, word, out.candidates);
     if (out.candidates.empty()) {
-      for (const Flag* flag : command.flags.sorted())
-        if (!flag->given) addFlagForms(*flag, word, out.candidates);
+      for (const Flag* flag : sortedFlags(command, HelpFlag::kIncluded))
+        if (!line.isGiven(flag->name)) addFlagForms(*flag, command, word, out.candidates);
     }
     // A lone candidate ending in "=" waits for its value right after it.
     const bool awaitsValue = out.candidates.size() == 1 && out.candidates.front().ends_with('=');
     out.directive = awaitsValue ? kDirectiveNoSpace : kDirectiveNoFileComp;
     return out;
   }
-  const std::vector<std::string>& positional = command.flags.args();
-  if (!anyFlagGiven(command) && positional.empty()) {
+  if (line.given.empty() && line.positionals.empty()) {
     for (const Command* child : command.listedChildren()) {
       out.directive = kDirectiveNoFileComp;
       if (child->name().starts_with(word))
-        out.candidates.push_back(std::string(child->name()) + "\t" + child->summary);
+        out.candidates.push_back(std::string(child->name()) + "\t" + std::string(child->summary));
     }
   }
-  addRequiredFlags(command, word, out.candidates);
+  addRequiredFlags(line, word, out.candidates);
   if (command.completeArgs != nullptr) {
-    Completions more = command.completeArgs(command, positional, word);
+    Completions more = command.completeArgs(line, word);
     out.candidates.insert(out.candidates.end(), more.candidates.begin(), more.candidates.end());
     out.directive = more.directive;
   }
@@ -169,29 +175,39 @@ void appendDebugLine(const std::string& line) {
 
 // Descriptions stay on unless the request was called as "__completeNoDesc"
 // or the setting (the program's, else the layer's) is a false word.
-bool descriptionsWanted(const Command& request, std::string_view program) {
-  if (request.calledAs == "__completeNoDesc") return false;
+bool descriptionsWanted(std::string_view calledAs, std::string_view program) {
+  if (calledAs == kNoDescriptionsName) return false;
   std::string setting = getEnv(envVarName(program, "COMPLETION_DESCRIPTIONS"));
   if (setting.empty()) setting = getEnv(envVarName(kLayerEnvPrefix, "COMPLETION_DESCRIPTIONS"));
   return base::truthWord(setting).value_or(true);
 }
 
-base::Status answerRequest(Command& request, const std::vector<std::string>& words) {
-  Command& root = *request.parent;
+base::Status answerRequest(const ParsedLine& request) {
+  if (request.positionals.empty())
+    return base::Status::Error("requires at least 1 arg(s), only received 0");
+  const Command& root = *request.path.front();
   base::Status error;
-  Completions answer = completeRequest(root, words, &error);
+  Completions answer = completeRequest(root, request.positionals, &error);
   if (!error.ok()) {
     const std::string line = "[Debug] [Error] " + error.text() + "\n";
     base::writeErr(line);
     appendDebugLine(line);
   }
 
-  const bool descriptions = descriptionsWanted(request, root.name());
-  const bool activeHelp = getEnv(envVarName(kLayerEnvPrefix, "ACTIVE_HELP")) != "0" &&
-                          getEnv(envVarName(root.name(), "ACTIVE_HELP")) != "0";
+  const bool descriptions = descriptionsWanted(request.calledAs, root.name());
+  // The settings are read only for an answer that holds active help: a TAB
+  // press runs this, and most answers hold none.
+  auto activeHelpOff = [&root] {
+    return getEnv(envVarName(kLayerEnvPrefix, "ACTIVE_HELP")) == "0" ||
+           getEnv(envVarName(root.name(), "ACTIVE_HELP")) == "0";
+  };
+  std::optional<bool> dropActiveHelp;
   std::string out;
   for (std::string_view candidate : answer.candidates) {
-    if (!activeHelp && candidate.starts_with(kActiveHelpMarker)) continue;
+    if (candidate.starts_with(kActiveHelpMarker)) {
+      if (!dropActiveHelp) dropActiveHelp = activeHelpOff();
+      if (*dropActiveHelp) continue;
+    }
     if (!descriptions) candidate = candidate.substr(0, candidate.find('\t'));
     candidate = candidate.substr(0, candidate.find('\n'));
     out += base::trimAsciiSpace(candidate);
@@ -205,55 +221,48 @@ base::Status answerRequest(Command& request, const std::vector<std::string>& wor
 
 }  // namespace
 
-Command makeRequestCommand() {
-  Command request;
-  request.use = "__complete [command-line]";
-  request.aliases = {"__completeNoDesc"};
-  request.summary = "Request shell completion choices for the specified command-line";
-  request.description =
-      "__complete is a special command that is used by the shell completion logic\n"
-      "to request completion choices for the specified command-line.";
-  request.handler = answerRequest;
-  request.argRule = ArgRule::kAtLeastOne;
-  request.hidden = true;
-  request.disableFlagParsing = true;
-  request.hideFlagsInUseLine = true;
-  request.role = CommandRole::kCompletionRequest;
-  return request;
+constexpr Command kRequestCommand{
+    .use = "__complete [command-line]",
+    .summary = "Request shell completion choices for the specified command-line",
+    .description =
+        "__complete is a special command that is used by the shell completion logic\n"
+        "to request completion choices for the specified command-line.",
+    .handler = answerRequest,
+    .hideFlagsInUseLine = true,
+};
+
+bool isRequestName(std::string_view word) {
+  return word == kRequestName || word == kNoDescriptionsName;
 }
 
-Completions completeRequest(Command& root, const std::vector<std::string>& words,
+Completions completeRequest(const Command& root, std::span<const std::string_view> words,
                             base::Status* error) {
   const std::string_view last = words.back();
-  const std::vector<std::string> before(words.begin(), words.end() - 1);
-  Resolution r = findCommand(root, before);
-  if (!r.error.ok()) {
+  const std::span<const std::string_view> before = words.first(words.size() - 1);
+  Resolution r = resolve(root, before);
+  if (!r.unknownWord.empty()) {
     *error = base::Status::Error("unable to find a command for arguments: " + bracketed(before));
     return {};
   }
-  Command& command = *r.command;
-  std::vector<std::string> args = std::move(r.args);
-  command.addHelpFlag();
-
-  const CompletedWord word = findValueFlag(command, args, last);
-  if (base::Status parsed = command.flags.parse(args); !parsed.ok()) {
-    *error = base::Status::Error("Error while parsing flags from args " + bracketed(args) + ": " +
-                                 parsed.text());
+  const Command& command = *r.path.back();
+  const CompletedWord word = findValueFlag(command, r.args, last);
+  FlagReadout read = readFlags(command, r.args, FlagReading::kParse);
+  if (!read.error.ok()) {
+    *error = base::Status::Error("Error while parsing flags from args " + bracketed(r.args) + ": " +
+                                 read.error.text());
     return {};
   }
-  // After a "--" only arguments follow: no flag name is offered, and a flag
-  // named for a value can't be one.
-  const bool flagsMayFollow = !command.flags.endedAtDoubleDash();
-  if (!word.unknownFlag.ok() && flagsMayFollow) {
+  const ParsedLine line = parsedLine(std::move(r), std::move(read));
+  // After a "--" only arguments follow: a flag named for a value can't be one.
+  if (!word.unknownFlag.ok() && !line.endedAtDoubleDash) {
     *error = word.unknownFlag;
     return {};
   }
   // The help flag given in any form, "--help=false" too, ends completion.
-  if (command.flags.find("help")->given)
-    return {.candidates = {}, .directive = kDirectiveNoFileComp};
+  if (line.isGiven(kHelpFlag.name)) return {.candidates = {}, .directive = kDirectiveNoFileComp};
   // No flag of this layer offers values of its own.
   if (word.valueOf != nullptr) return {};
-  return buildCandidates(command, word.text, flagsMayFollow);
+  return buildCandidates(line, word.text);
 }
 
 }  // namespace cli

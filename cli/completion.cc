@@ -1,133 +1,130 @@
 #include "cli/completion.h"
 
-#include <iterator>
-
 #include "base/output.h"
 #include "cli/completion_templates.h"
+#include "cli/parsed_line.h"
 #include "cli/script_template.h"
 
 namespace cli {
 namespace {
 
-// One shell that completion scripts exist for: what its `completion` child
-// is called, the script it prints and the description its help opens with,
-// both templates filled in for the program (see script_template.h).
-struct Shell {
-  std::string_view name;
-  ScriptTemplate script;
-  ScriptTemplate description;
-  bool hideFlagsInUseLine;
-};
-
-// The shells, in the order of the `completion` command's children. Every
-// script runs the program with the typed words as separate arguments and
-// evaluates none of them, so nothing typed on the command line is run.
-constexpr Shell kShells[] = {
-    {"bash", kBashCompletionTemplate,
-     "Generate the autocompletion script for the bash shell.\n\n"
-     "This script depends on the 'bash-completion' package.\n"
-     "If it is not installed already, you can install it via your OS's package manager.\n\n"
-     "To load completions in your current shell session:\n\n"
-     "\tsource <(@PROGRAM@ completion bash)\n\n"
-     "To load completions for every new session, execute once:\n\n"
-     "#### Linux:\n\n"
-     "\t@PROGRAM@ completion bash > /etc/bash_completion.d/@PROGRAM@\n\n"
-     "#### macOS:\n\n"
-     "\t@PROGRAM@ completion bash > $(brew --prefix)/etc/bash_completion.d/@PROGRAM@\n\n"
-     "You will need to start a new shell for this setup to take effect.\n",
-     true},
-    {"zsh", kZshCompletionTemplate,
-     "Generate the autocompletion script for the zsh shell.\n\n"
-     "If shell completion is not already enabled in your environment you will need\n"
-     "to enable it.  You can execute the following once:\n\n"
-     "\techo \"autoload -U compinit; compinit\" >> ~/.zshrc\n\n"
-     "To load completions in your current shell session:\n\n"
-     "\tsource <(@PROGRAM@ completion zsh)\n\n"
-     "To load completions for every new session, execute once:\n\n"
-     "#### Linux:\n\n"
-     "\t@PROGRAM@ completion zsh > \"${fpath[1]}/_@PROGRAM@\"\n\n"
-     "#### macOS:\n\n"
-     "\t@PROGRAM@ completion zsh > $(brew --prefix)/share/zsh/site-functions/_@PROGRAM@\n\n"
-     "You will need to start a new shell for this setup to take effect.\n",
-     false},
-    {"fish", kFishCompletionTemplate,
-     "Generate the autocompletion script for the fish shell.\n\n"
-     "To load completions in your current shell session:\n\n"
-     "\t@PROGRAM@ completion fish | source\n\n"
-     "To load completions for every new session, execute once:\n\n"
-     "\t@PROGRAM@ completion fish > ~/.config/fish/completions/@PROGRAM@.fish\n\n"
-     "You will need to start a new shell for this setup to take effect.\n",
-     false},
-    {"powershell", kPowershellCompletionTemplate,
-     "Generate the autocompletion script for powershell.\n\n"
-     "To load completions in your current shell session:\n\n"
-     "\t@PROGRAM@ completion powershell | Out-String | Invoke-Expression\n\n"
-     "To load completions for every new session, add the output of the above command\n"
-     "to your powershell profile.\n",
-     false},
-};
-static_assert(std::size(kShells) == kCompletionShellCount);
-
+// The description of the `completion` command and of each shell's, filled
+// in for the program when shown (see script_template.h).
 constexpr ScriptTemplate kCompletionDescription =
     "Generate the autocompletion script for @PROGRAM@ for the specified shell.\n"
     "See each sub-command's help for details on how to use the generated script.\n";
+constexpr ScriptTemplate kBashDescription =
+    "Generate the autocompletion script for the bash shell.\n\n"
+    "This script depends on the 'bash-completion' package.\n"
+    "If it is not installed already, you can install it via your OS's package manager.\n\n"
+    "To load completions in your current shell session:\n\n"
+    "\tsource <(@PROGRAM@ completion bash)\n\n"
+    "To load completions for every new session, execute once:\n\n"
+    "#### Linux:\n\n"
+    "\t@PROGRAM@ completion bash > /etc/bash_completion.d/@PROGRAM@\n\n"
+    "#### macOS:\n\n"
+    "\t@PROGRAM@ completion bash > $(brew --prefix)/etc/bash_completion.d/@PROGRAM@\n\n"
+    "You will need to start a new shell for this setup to take effect.\n";
+constexpr ScriptTemplate kZshDescription =
+    "Generate the autocompletion script for the zsh shell.\n\n"
+    "If shell completion is not already enabled in your environment you will need\n"
+    "to enable it.  You can execute the following once:\n\n"
+    "\techo \"autoload -U compinit; compinit\" >> ~/.zshrc\n\n"
+    "To load completions in your current shell session:\n\n"
+    "\tsource <(@PROGRAM@ completion zsh)\n\n"
+    "To load completions for every new session, execute once:\n\n"
+    "#### Linux:\n\n"
+    "\t@PROGRAM@ completion zsh > \"${fpath[1]}/_@PROGRAM@\"\n\n"
+    "#### macOS:\n\n"
+    "\t@PROGRAM@ completion zsh > $(brew --prefix)/share/zsh/site-functions/_@PROGRAM@\n\n"
+    "You will need to start a new shell for this setup to take effect.\n";
+constexpr ScriptTemplate kFishDescription =
+    "Generate the autocompletion script for the fish shell.\n\n"
+    "To load completions in your current shell session:\n\n"
+    "\t@PROGRAM@ completion fish | source\n\n"
+    "To load completions for every new session, execute once:\n\n"
+    "\t@PROGRAM@ completion fish > ~/.config/fish/completions/@PROGRAM@.fish\n\n"
+    "You will need to start a new shell for this setup to take effect.\n";
+constexpr ScriptTemplate kPowershellDescription =
+    "Generate the autocompletion script for powershell.\n\n"
+    "To load completions in your current shell session:\n\n"
+    "\t@PROGRAM@ completion powershell | Out-String | Invoke-Expression\n\n"
+    "To load completions for every new session, add the output of the above command\n"
+    "to your powershell profile.\n";
 
-// The program's name, from a shell command below `completion`.
-std::string_view programOf(const Command& shell) {
-  const Command* root = &shell;
-  while (root->parent != nullptr) root = root->parent;
-  return root->name();
-}
-
-const Shell* findShell(std::string_view name) {
-  for (const Shell& shell : kShells)
-    if (shell.name == name) return &shell;
+// The script template of the shell called `name`; nullptr for none. Every
+// script runs the program with the typed words as separate arguments and
+// evaluates none of them, so nothing typed on the command line is run.
+const ScriptTemplate* findScript(std::string_view name) {
+  static constexpr struct {
+    std::string_view name;
+    ScriptTemplate script;
+  } kScripts[] = {
+      {"bash", kBashCompletionTemplate},
+      {"zsh", kZshCompletionTemplate},
+      {"fish", kFishCompletionTemplate},
+      {"powershell", kPowershellCompletionTemplate},
+  };
+  for (const auto& s : kScripts)
+    if (s.name == name) return &s.script;
   return nullptr;
 }
 
-base::Status printScript(Command& shell, const std::vector<std::string>&) {
-  const bool descriptions = !*shell.flags.find("no-descriptions")->boolValue;
+base::Status printScript(const ParsedLine& line) {
+  const bool descriptions = !line.truth("no-descriptions");
   // Built whole, then written at once, so a shell never sources half a script.
-  return base::writeOut(completionScript(shell.name(), programOf(shell), descriptions));
+  return base::writeOut(
+      completionScript(line.command().name(), line.path.front()->name(), descriptions));
 }
 
-Completions completeNothing(Command&, const std::vector<std::string>&, std::string_view) {
+Completions completeNothing(const ParsedLine&, std::string_view) {
   return {.candidates = {}, .directive = kDirectiveNoFileComp};
 }
 
-}  // namespace
+constexpr Flag kShellFlags[] = {
+    {.name = "no-descriptions",
+     .usage = "disable completion descriptions",
+     .kind = FlagKind::kBool},
+};
 
-std::string completionScript(std::string_view shell, std::string_view program, bool descriptions) {
-  const Shell* found = findShell(shell);
-  return found == nullptr ? std::string()
-                          : fillScriptTemplate(found->script, program, descriptions);
+// One shell's command, which prints its script.
+constexpr Command shellCommand(std::string_view use, std::string_view summary,
+                               ScriptTemplate description, bool hideFlagsInUseLine) {
+  return {.use = use,
+          .summary = summary,
+          .description = description,
+          .handler = printScript,
+          .completeArgs = completeNothing,
+          .argRule = ArgRule::kNone,
+          .hideFlagsInUseLine = hideFlagsInUseLine,
+          .flags = kShellFlags};
 }
 
-bool addCompletionCommands(const Command& root, CompletionCommands& c) {
-  for (const Command* child : root.children)
-    if (child->isCalled("completion")) return false;
-  const std::string_view program = root.name();
+constexpr Command kBash =
+    shellCommand("bash", "Generate the autocompletion script for bash", kBashDescription, true);
+constexpr Command kZsh =
+    shellCommand("zsh", "Generate the autocompletion script for zsh", kZshDescription, false);
+constexpr Command kFish =
+    shellCommand("fish", "Generate the autocompletion script for fish", kFishDescription, false);
+constexpr Command kPowershell =
+    shellCommand("powershell", "Generate the autocompletion script for powershell",
+                 kPowershellDescription, false);
+constexpr const Command* kShells[] = {&kBash, &kZsh, &kFish, &kPowershell};
 
-  c.completion.use = "completion";
-  c.completion.summary = "Generate the autocompletion script for the specified shell";
-  c.completion.description = fillScriptTemplate(kCompletionDescription, program, true);
-  c.completion.argRule = ArgRule::kNone;
-  c.completion.completeArgs = completeNothing;
+}  // namespace
 
-  for (size_t i = 0; i < kCompletionShellCount; ++i) {
-    const Shell& shell = kShells[i];
-    Command& command = c.shells[i];
-    command.use = std::string(shell.name);
-    command.summary = "Generate the autocompletion script for " + command.use;
-    command.description = fillScriptTemplate(shell.description, program, true);
-    command.handler = printScript;
-    command.completeArgs = completeNothing;
-    command.argRule = ArgRule::kNone;
-    command.hideFlagsInUseLine = shell.hideFlagsInUseLine;
-    command.flags.addOwnBool("no-descriptions", 0, "disable completion descriptions");
-    c.completion.addChild(&command);
-  }
-  return true;
+constexpr Command kCompletionCommand{
+    .use = "completion",
+    .summary = "Generate the autocompletion script for the specified shell",
+    .description = kCompletionDescription,
+    .completeArgs = completeNothing,
+    .argRule = ArgRule::kNone,
+    .children = kShells,
+};
+
+std::string completionScript(std::string_view shell, std::string_view program, bool descriptions) {
+  const ScriptTemplate* script = findScript(shell);
+  return script == nullptr ? std::string() : fillScriptTemplate(*script, program, descriptions);
 }
 
 std::string directiveNames(int directive) {

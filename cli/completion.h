@@ -1,7 +1,6 @@
 #ifndef BEXIL_CLI_COMPLETION_H_
 #define BEXIL_CLI_COMPLETION_H_
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,27 +31,16 @@ inline constexpr std::string_view kLayerEnvPrefix = "CMDLINE";
 // Candidates that begin with this are messages for the user, not words.
 inline constexpr std::string_view kActiveHelpMarker = "_activeHelp_ ";
 
-// How many shells have a completion script: bash, zsh, fish and powershell.
-inline constexpr size_t kCompletionShellCount = 4;
-
-// The `completion` command and one command per shell, which print the
-// completion scripts. Part of the layer's own commands, which live in the
-// program's command tree for exactly one invocation.
-struct CompletionCommands {
-  Command completion;
-  std::array<Command, kCompletionShellCount> shells;  // in the order above
-};
+// The `completion` command, with one child per shell (bash, zsh, fish and
+// powershell), each printing its completion script. A program lists it
+// among the root's children.
+extern const Command kCompletionCommand;
 
 // The completion script of `shell` ("bash", "zsh", "fish" or "powershell") for the
 // program `program`. The script asks the program itself for candidates by
 // running `program REQUEST words...`, REQUEST being "__complete", or
 // "__completeNoDesc" when `descriptions` is false.
 std::string completionScript(std::string_view shell, std::string_view program, bool descriptions);
-
-// Fills `commands` for the program `root` unless `root` already has a child
-// called "completion"; returns whether it did. The caller attaches
-// `commands.completion` to the root.
-bool addCompletionCommands(const Command& root, CompletionCommands& commands);
 
 // "ShellCompDirectiveNoFileComp" and the like, joined by ", ".
 std::string directiveNames(int directive);

@@ -1,32 +1,22 @@
 #include "cli/execute.h"
 
+#include <string_view>
+
 #include "base/output.h"
 #include "base/quote.h"
 #include "cli/help.h"
 #include "cli/resolve.h"
 
 namespace cli {
-namespace {
 
-base::Status checkArgs(const Command& command, const std::vector<std::string>& args) {
-  switch (command.argRule) {
-    case ArgRule::kAny:
-      return base::Status::OK();
-    case ArgRule::kNone:
-      if (args.empty()) return base::Status::OK();
-      return base::Status::Error("unknown command " + base::quote(args.front()) + " for " +
-                                 base::quote(command.path()));
-    case ArgRule::kAtLeastOne:
-      if (!args.empty()) return base::Status::OK();
-      return base::Status::Error("requires at least 1 arg(s), only received 0");
-  }
-  return base::Status::OK();
-}
-
-base::Status checkRequiredFlags(const Command& command) {
+base::Status checkArguments(const ParsedLine& line) {
+  const Command& command = line.command();
+  if (command.argRule == ArgRule::kNone && !line.positionals.empty())
+    return base::Status::Error("unknown command " + base::quote(line.positionals.front()) +
+                               " for " + base::quote(commandPath(line.path)));
   std::string missing;
-  for (const Flag* flag : command.flags.sorted()) {
-    if (!flag->required || flag->given) continue;
+  for (const Flag* flag : sortedFlags(command, HelpFlag::kIncluded)) {
+    if (!flag->required || line.isGiven(flag->name)) continue;
     if (!missing.empty()) missing += "\", \"";
     missing += flag->name;
   }
@@ -34,31 +24,27 @@ base::Status checkRequiredFlags(const Command& command) {
   return base::Status::Error("required flag(s) \"" + missing + "\" not set");
 }
 
-}  // namespace
-
-base::Status runCommand(Command& command, const std::vector<std::string>& args) {
-  command.addHelpFlag();
-  if (!command.disableFlagParsing) {
-    if (base::Status parsed = command.flags.parse(args); !parsed.ok()) return parsed;
-  }
-  if (command.helpRequested() || command.handler == nullptr)
-    return base::writeOut(helpText(command));
-  const std::vector<std::string>& positional =
-      command.disableFlagParsing ? args : command.flags.args();
-  if (base::Status s = checkArgs(command, positional); !s.ok()) return s;
-  if (base::Status s = checkRequiredFlags(command); !s.ok()) return s;
-  return command.handler(command, positional);
+base::Status runCommand(const ParsedLine& line) {
+  if (!line.error.ok()) return line.error;
+  const Command& command = line.command();
+  if (line.truth(kHelpFlag.name) || command.handler == nullptr)
+    return base::writeOut(helpText(line.path));
+  if (base::Status s = checkArguments(line); !s.ok()) return s;
+  return command.handler(line);
 }
 
-base::Status executeRoot(Command& root, const std::vector<std::string>& args) {
-  Resolution r = findCommand(root, args);
-  if (!r.error.ok()) {
-    base::writeErr("Error: " + r.error.text() + "\nRun '" + r.command->path() +
+base::Status executeRoot(const Command& root, const std::vector<std::string>& args) {
+  const std::vector<std::string_view> words(args.begin(), args.end());
+  const ParsedLine line = parseLine(root, words);
+  if (!line.unknownWord.empty()) {
+    base::Status error = unknownCommandError(root, line.unknownWord);
+    base::writeErr("Error: " + error.text() + "\nRun '" + std::string(root.name()) +
                    " --help' for usage.\n");
-    return r.error;
+    return error;
   }
-  base::Status s = runCommand(*r.command, r.args);
-  if (!s.ok()) base::writeErr("Error: " + s.text() + "\n" + usageText(*r.command) + "\n");
+  base::Status s = runCommand(line);
+  if (!s.ok())
+    base::writeErr("Error: " + s.text() + "\n" + usageText(line.path, HelpFlag::kIncluded) + "\n");
   return s;
 }
 

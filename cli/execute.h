@@ -6,28 +6,26 @@
 
 #include "base/status.h"
 #include "cli/command.h"
+#include "cli/parsed_line.h"
 
 namespace cli {
 
-// Runs one invocation over the tree of `root`: resolves `args` (the
-// arguments after the program name) to a command, parses its flags, and
-// prints help, runs the handler or reports an error on standard error
-// ("Error: ..." and a hint or the usage text). Returns the error, whose text
-// the caller repeats before exiting with status 1; help output and a
-// handler's success return OK.
-//
-// The tree must be complete, the layer's own commands included
-// (addBuiltInCommands), and fresh: an invocation leaves its marks in it
-// (flag values and given marks, help flags, called-as names), so each
-// invocation runs over a tree built for it alone.
-base::Status executeRoot(Command& root, const std::vector<std::string>& args);
+// Runs one invocation over the tree of `root`: parses `args` (the arguments
+// after the program name) once into a ParsedLine, then prints help, runs
+// the handler or reports an error on standard error ("Error: ..." and a
+// hint or the usage text). Returns the error, whose text the caller repeats
+// before exiting with status 1; help output and a handler's success return
+// OK. The tree is constant, so any number of invocations may run over it.
+base::Status executeRoot(const Command& root, const std::vector<std::string>& args);
 
-// The run sequence for a resolved command: help flag, flag parsing, help
-// request (which prints the help text), argument rule, required flags,
-// handler. Returns the first failure, unreported: a flag error, a refused
-// argument list, missing required flags, a handler's error, or the failed
-// write of the help text.
-base::Status runCommand(Command& command, const std::vector<std::string>& args);
+// The run sequence for a resolved line: its flag error, a help request
+// (which prints the help text), then the checks of checkArguments, then the
+// handler. Returns the first failure, unreported.
+base::Status runCommand(const ParsedLine& line);
+
+// The checks between a parse and the handler: the argument rule and the
+// required flags. Returns the first failure.
+base::Status checkArguments(const ParsedLine& line);
 
 }  // namespace cli
 

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "base/quote.h"
-#include "cli/value_syntax.h"
+#include "cli/command.h"
 
 namespace cli {
 namespace {
@@ -11,169 +10,56 @@ namespace {
 // Spaces between the widest name part of a usage block and the usage texts.
 constexpr size_t kUsageGap = 3;
 
+bool hasOwnHelpFlag(const Command& command) {
+  return std::any_of(command.flags.begin(), command.flags.end(),
+                     [](const Flag& f) { return f.name == kHelpFlag.name; });
+}
+
+bool withHelpFlag(const Command& command, HelpFlag help) {
+  return help == HelpFlag::kIncluded && !hasOwnHelpFlag(command);
+}
+
 }  // namespace
 
+constexpr Flag kHelpFlag{
+    .name = "help", .shorthand = 'h', .usage = "help for ", .kind = FlagKind::kBool};
+
 std::string Flag::names() const {
-  if (shorthand == 0) return "--" + name;
-  return std::string("-") + shorthand + ", --" + name;
+  std::string text;
+  if (shorthand != 0) text.append("-").append(1, shorthand).append(", ");
+  return text.append("--").append(name);
 }
 
-Flag& FlagSet::add(Flag flag) {
-  flags_.push_back(std::move(flag));
-  return flags_.back();
-}
-
-Flag& FlagSet::addString(std::string name, char shorthand, std::string* storage,
-                         std::string defaultValue, std::string usage) {
-  *storage = defaultValue;
-  return add({.name = std::move(name),
-              .shorthand = shorthand,
-              .usage = std::move(usage),
-              .kind = FlagKind::kString,
-              .stringValue = storage,
-              .defaultText = std::move(defaultValue)});
-}
-
-Flag& FlagSet::addInt(std::string name, char shorthand, int64_t* storage, int64_t defaultValue,
-                      std::string usage) {
-  *storage = defaultValue;
-  return add({.name = std::move(name),
-              .shorthand = shorthand,
-              .usage = std::move(usage),
-              .kind = FlagKind::kInt,
-              .intValue = storage,
-              .defaultText = std::to_string(defaultValue)});
-}
-
-Flag& FlagSet::addOwnBool(std::string name, char shorthand, std::string usage) {
-  Flag& flag = add({.name = std::move(name),
-                    .shorthand = shorthand,
-                    .usage = std::move(usage),
-                    .kind = FlagKind::kBool,
-                    .defaultText = "false"});
-  flag.boolValue = &flag.ownValue;
-  return flag;
-}
-
-Flag* FlagSet::find(std::string_view name) {
-  for (Flag& f : flags_)
+const Flag* findFlag(const Command& command, std::string_view name, HelpFlag help) {
+  for (const Flag& f : command.flags)
     if (f.name == name) return &f;
-  return nullptr;
+  return withHelpFlag(command, help) && name == kHelpFlag.name ? &kHelpFlag : nullptr;
 }
 
-const Flag* FlagSet::find(std::string_view name) const {
-  return const_cast<FlagSet*>(this)->find(name);
-}
-
-Flag* FlagSet::findShorthand(char shorthand) {
+const Flag* findShorthand(const Command& command, char shorthand, HelpFlag help) {
   if (shorthand == 0) return nullptr;
-  for (Flag& f : flags_)
+  for (const Flag& f : command.flags)
     if (f.shorthand == shorthand) return &f;
-  return nullptr;
+  return withHelpFlag(command, help) && shorthand == kHelpFlag.shorthand ? &kHelpFlag : nullptr;
 }
 
-const Flag* FlagSet::findShorthand(char shorthand) const {
-  return const_cast<FlagSet*>(this)->findShorthand(shorthand);
-}
-
-std::vector<const Flag*> FlagSet::sorted() const {
+std::vector<const Flag*> sortedFlags(const Command& command, HelpFlag help) {
   std::vector<const Flag*> out;
-  out.reserve(flags_.size());
-  for (const Flag& f : flags_) out.push_back(&f);
+  out.reserve(command.flags.size() + 1);
+  for (const Flag& f : command.flags) out.push_back(&f);
+  if (withHelpFlag(command, help)) out.push_back(&kHelpFlag);
   std::sort(out.begin(), out.end(), [](const Flag* a, const Flag* b) { return a->name < b->name; });
   return out;
 }
 
-base::Status FlagSet::store(Flag& flag, std::string_view value) {
-  base::Status converted;
-  switch (flag.kind) {
-    case FlagKind::kString:
-      *flag.stringValue = std::string(value);
-      break;
-    case FlagKind::kInt: {
-      int64_t n = 0;
-      converted = parseInteger(value, &n);
-      if (converted.ok()) *flag.intValue = n;
-      break;
-    }
-    case FlagKind::kBool: {
-      bool b = false;
-      converted = parseBoolean(value, &b);
-      if (converted.ok()) *flag.boolValue = b;
-      break;
-    }
-  }
-  if (!converted.ok())
-    return base::Status::Error("invalid argument " + base::quote(value) + " for " +
-                               base::quote(flag.names()) + " flag: " + converted.text());
-  flag.given = true;
-  return base::Status::OK();
+std::string flagUsage(const Flag& flag, const Command& command) {
+  std::string usage(flag.usage);
+  if (&flag == &kHelpFlag) usage += command.name();
+  return usage;
 }
 
-base::Status FlagSet::parseLong(const std::vector<std::string>& args, size_t* i) {
-  const std::string& arg = args[*i];
-  std::string_view rest = std::string_view(arg).substr(2);
-  if (rest.starts_with('-') || rest.starts_with('='))
-    return base::Status::Error("bad flag syntax: " + arg);
-  const size_t eq = rest.find('=');
-  std::string_view name = rest.substr(0, eq);
-  Flag* flag = find(name);
-  if (flag == nullptr) return base::Status::Error("unknown flag: --" + std::string(name));
-  if (eq != std::string_view::npos) return store(*flag, rest.substr(eq + 1));
-  if (flag->takesNoValue()) return store(*flag, "true");
-  if (*i + 1 < args.size()) return store(*flag, args[++*i]);
-  return base::Status::Error("flag needs an argument: " + arg);
-}
-
-base::Status FlagSet::parseShortGroup(const std::vector<std::string>& args, size_t* i) {
-  std::string_view group = std::string_view(args[*i]).substr(1);
-  while (!group.empty()) {
-    // Test runners pass flags of the form -test.NAME to any program they
-    // start; they are accepted and ignored.
-    if (group.starts_with("test.")) return base::Status::OK();
-    const char c = group[0];
-    Flag* flag = findShorthand(c);
-    if (flag == nullptr)
-      return base::Status::Error(
-          "unknown shorthand flag: " + base::quoteByte(static_cast<unsigned char>(c)) + " in -" +
-          std::string(group));
-    if (group.size() > 2 && group[1] == '=') return store(*flag, group.substr(2));
-    if (flag->takesNoValue()) {
-      if (base::Status s = store(*flag, "true"); !s.ok()) return s;
-      group.remove_prefix(1);
-      continue;
-    }
-    if (group.size() > 1) return store(*flag, group.substr(1));
-    if (*i + 1 < args.size()) return store(*flag, args[++*i]);
-    return base::Status::Error(
-        "flag needs an argument: " + base::quoteByte(static_cast<unsigned char>(c)) + " in -" +
-        std::string(group));
-  }
-  return base::Status::OK();
-}
-
-base::Status FlagSet::parse(const std::vector<std::string>& args) {
-  args_.clear();
-  endedAtDoubleDash_ = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg.size() < 2 || arg[0] != '-') {
-      args_.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      args_.insert(args_.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
-      endedAtDoubleDash_ = true;
-      return base::Status::OK();
-    }
-    base::Status s = arg[1] == '-' ? parseLong(args, &i) : parseShortGroup(args, &i);
-    if (!s.ok()) return s;
-  }
-  return base::Status::OK();
-}
-
-std::string FlagSet::usageBlock() const {
-  std::vector<const Flag*> flags = sorted();
+std::string usageBlock(const Command& command, HelpFlag help) {
+  const std::vector<const Flag*> flags = sortedFlags(command, help);
   std::vector<std::string> names;
   std::vector<std::string> usages;
   size_t width = 0;
@@ -182,7 +68,7 @@ std::string FlagSet::usageBlock() const {
     std::string name = (f->shorthand != 0 ? "  " : "      ") + f->names();
     // A back-quoted word in the usage text names the value; otherwise the
     // kind's name does, except for booleans, which take none.
-    std::string usage = f->usage;
+    std::string usage = flagUsage(*f, command);
     std::string valueName;
     const size_t open = usage.find('`');
     const size_t close = open == std::string::npos ? open : usage.find('`', open + 1);
@@ -195,12 +81,6 @@ std::string FlagSet::usageBlock() const {
       valueName = "int";
     }
     if (!valueName.empty()) name += " " + valueName;
-    if (f->defaultText != (f->kind == FlagKind::kString ? ""
-                           : f->kind == FlagKind::kInt  ? "0"
-                                                        : "false")) {
-      usage += f->kind == FlagKind::kString ? " (default " + base::quote(f->defaultText) + ")"
-                                            : " (default " + f->defaultText + ")";
-    }
     width = std::max(width, name.size());
     names.push_back(std::move(name));
     usages.push_back(std::move(usage));
@@ -218,21 +98,6 @@ std::string FlagSet::usageBlock() const {
     block += '\n';
   }
   return block;
-}
-
-ArgRole classifyForLookup(const FlagSet& flags, std::string_view arg) {
-  if (arg == "--") return ArgRole::kEnd;
-  const bool hasEq = arg.find('=') != std::string_view::npos;
-  if (arg.starts_with("--") && !hasEq) {
-    const Flag* f = flags.find(arg.substr(2));
-    return f != nullptr && f->takesNoValue() ? ArgRole::kSkip : ArgRole::kFlagAndValue;
-  }
-  if (arg.size() == 2 && arg[0] == '-' && !hasEq) {
-    const Flag* f = flags.findShorthand(arg[1]);
-    return f != nullptr && f->takesNoValue() ? ArgRole::kSkip : ArgRole::kFlagAndValue;
-  }
-  if (!arg.empty() && arg[0] != '-') return ArgRole::kWord;
-  return ArgRole::kSkip;
 }
 
 }  // namespace cli

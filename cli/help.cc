@@ -5,7 +5,9 @@
 #include "base/ascii.h"
 #include "base/output.h"
 #include "base/quote.h"
+#include "cli/complete_request.h"
 #include "cli/completion.h"
+#include "cli/parsed_line.h"
 #include "cli/resolve.h"
 
 namespace cli {
@@ -14,87 +16,94 @@ namespace {
 // Command lists pad names to at least this width.
 constexpr size_t kMinNameWidth = 11;
 
-// The command that `words` name as a help topic, or nullptr when they name
-// none. The completion request is no topic: it exists for the scripts alone.
-Command* findTopic(Command& root, const std::vector<std::string>& words) {
-  Resolution r = findCommand(root, words);
-  if (!r.error.ok() || r.command->role == CommandRole::kCompletionRequest) return nullptr;
-  return r.command;
+// The path to the command that `words` name as a help topic; empty when
+// they name none. The completion request is no topic: it exists for the
+// scripts alone.
+std::vector<const Command*> findTopic(const Command& root,
+                                      std::span<const std::string_view> words) {
+  Resolution r = resolve(root, words);
+  if (!r.unknownWord.empty() || r.path.back() == &kRequestCommand) return {};
+  return std::move(r.path);
 }
 
-base::Status runHelp(Command& help, const std::vector<std::string>& words) {
-  Command& root = *help.parent;
-  Command* topic = findTopic(root, words);
-  if (topic == nullptr) {
-    base::writeErr("Unknown help topic " + base::quoteWordList(words) + "\n" + usageText(root));
+base::Status runHelp(const ParsedLine& line) {
+  const Command& root = *line.path.front();
+  const std::vector<const Command*> topic = findTopic(root, line.positionals);
+  if (topic.empty()) {
+    std::vector<std::string> words(line.positionals.begin(), line.positionals.end());
+    base::writeErr("Unknown help topic " + base::quoteWordList(words) + "\n" +
+                   usageText(CommandPath(line.path).first(1), HelpFlag::kNotYetAdded));
     return base::Status::OK();
   }
-  topic->addHelpFlag();
-  return base::writeOut(helpText(*topic));
+  return base::writeOut(helpText(topic));
 }
 
 // Offers the children of the command that the words so far name.
-Completions completeHelp(Command& help, const std::vector<std::string>& words,
-                         std::string_view toComplete) {
+Completions completeHelp(const ParsedLine& line, std::string_view toComplete) {
   Completions out{.candidates = {}, .directive = kDirectiveNoFileComp};
-  const Command* topic = findTopic(*help.parent, words);
-  if (topic == nullptr) return out;
-  for (const Command* child : topic->listedChildren())
+  const std::vector<const Command*> topic = findTopic(*line.path.front(), line.positionals);
+  if (topic.empty()) return out;
+  for (const Command* child : topic.back()->listedChildren())
     if (child->name().starts_with(toComplete))
-      out.candidates.push_back(std::string(child->name()) + "\t" + child->summary);
+      out.candidates.push_back(std::string(child->name()) + "\t" + std::string(child->summary));
   return out;
 }
 
 }  // namespace
 
-std::string usageText(const Command& command) {
+constexpr Command kHelpCommand{
+    .use = "help [command]",
+    .summary = "Help about any command",
+    .description =
+        "Help provides help for any command in the application.\n"
+        "Simply type @PROGRAM@ help [path to command] for full details.",
+    .handler = runHelp,
+    .completeArgs = completeHelp,
+    .isHelp = true,
+};
+
+std::string usageText(CommandPath path, HelpFlag help) {
+  const Command& command = *path.back();
+  // Built by appending: the help text is what `PROGRAM --help` spends its
+  // time on.
   std::string text = "Usage:";
-  if (command.handler != nullptr) text += "\n  " + command.useLine();
+  text.reserve(1024);
+  if (command.handler != nullptr) text.append("\n  ").append(useLine(path, help));
   const bool listChildren = command.hasAvailableChildren();
+  const std::string pathText = listChildren ? commandPath(path) : std::string();
   if (listChildren) {
-    text += "\n  " + command.path() + " [command]";
-    // Hidden commands and help count towards the width; the completion
-    // request, which only its own invocations use, does not.
+    text.append("\n  ").append(pathText).append(" [command]");
+    // The help command counts towards the width.
     size_t width = kMinNameWidth;
-    for (const Command* child : command.children)
-      if (child->role != CommandRole::kCompletionRequest)
-        width = std::max(width, child->name().size());
+    for (const Command* child : command.children) width = std::max(width, child->name().size());
     text += "\n\nAvailable Commands:";
     for (const Command* child : command.listedChildren()) {
-      std::string name(child->name());
-      name.resize(std::max(width, name.size()), ' ');
-      text += "\n  " + name + " " + child->summary;
+      const std::string_view name = child->name();
+      text.append("\n  ").append(name).append(std::max(width, name.size()) - name.size() + 1, ' ');
+      text.append(child->summary);
     }
   }
-  if (!command.flags.empty()) {
-    text += "\n\nFlags:\n";
-    text += base::trimTrailingAsciiSpace(command.flags.usageBlock());
-  }
+  const std::string flags = usageBlock(command, help);
+  if (!flags.empty()) text.append("\n\nFlags:\n").append(base::trimTrailingAsciiSpace(flags));
   if (listChildren)
-    text +=
-        "\n\nUse \"" + command.path() + " [command] --help\" for more information about a command.";
+    text.append("\n\nUse \"")
+        .append(pathText)
+        .append(" [command] --help\" for more information about a command.");
   text += "\n";
   return text;
 }
 
-std::string helpText(const Command& command) {
-  std::string text(base::trimTrailingAsciiSpace(command.description.empty() ? command.summary
-                                                                            : command.description));
+std::string helpText(CommandPath path) {
+  const Command& command = *path.back();
+  const std::string description =
+      command.description.text().empty()
+          ? std::string(command.summary)
+          : fillScriptTemplate(command.description, path.front()->name(), true);
+  std::string text(base::trimTrailingAsciiSpace(description));
   if (!text.empty()) text += "\n\n";
-  if (command.handler != nullptr || !command.children.empty()) text += usageText(command);
+  if (command.handler != nullptr || !command.children.empty())
+    text += usageText(path, HelpFlag::kIncluded);
   return text;
-}
-
-Command makeHelpCommand(const Command& root) {
-  Command help;
-  help.use = "help [command]";
-  help.summary = "Help about any command";
-  help.description = "Help provides help for any command in the application.\nSimply type " +
-                     std::string(root.name()) + " help [path to command] for full details.";
-  help.handler = runHelp;
-  help.completeArgs = completeHelp;
-  help.role = CommandRole::kHelp;
-  return help;
 }
 
 }  // namespace cli

@@ -5,6 +5,8 @@
 
 #include "base/quote.h"
 #include "base/unicode.h"
+#include "cli/complete_request.h"
+#include "cli/read_flags.h"
 
 namespace cli {
 namespace {
@@ -12,74 +14,44 @@ namespace {
 // Suggestions go as far as two edits away.
 constexpr size_t kSuggestionDistance = 2;
 
-// Removes the first argument that is `word` standing as a command name (not
-// a flag's value, not after "--").
-void removeWord(const Command& command, std::vector<std::string>& args, std::string_view word) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    switch (classifyForLookup(command.flags, args[i])) {
-      case ArgRole::kEnd:
-        return;
-      case ArgRole::kFlagAndValue:
-        ++i;
-        break;
-      case ArgRole::kWord:
-        if (args[i] == word) {
-          args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-          return;
-        }
-        break;
-      case ArgRole::kSkip:
-        break;
-    }
-  }
-}
-
-Command* findChild(const Command& command, std::string_view word) {
-  for (Command* child : command.children)
-    if (child->isCalled(word)) return child;
+// The child of the last command of `path` that `word` names. The root also
+// answers to the completion request's two names: recognised here and nowhere
+// else, the request is no child, so no listing, suggestion or command width
+// counts it.
+const Command* findChild(const std::vector<const Command*>& path, std::string_view word) {
+  for (const Command* child : path.back()->children)
+    if (child->name() == word) return child;
+  if (path.size() == 1 && isRequestName(word)) return &kRequestCommand;
   return nullptr;
 }
 
 }  // namespace
 
-std::vector<std::string> scanWords(const Command& command, const std::vector<std::string>& args) {
-  std::vector<std::string> words;
-  for (size_t i = 0; i < args.size(); ++i) {
-    switch (classifyForLookup(command.flags, args[i])) {
-      case ArgRole::kEnd:
-        return words;
-      case ArgRole::kFlagAndValue:
-        ++i;
-        break;
-      case ArgRole::kWord:
-        words.push_back(args[i]);
-        break;
-      case ArgRole::kSkip:
-        break;
-    }
-  }
-  return words;
-}
-
-Resolution findCommand(Command& root, const std::vector<std::string>& args) {
-  Resolution r{&root, args, base::Status::OK()};
+Resolution resolve(const Command& root, std::span<const std::string_view> args) {
+  Resolution r{.path = {&root}, .calledAs = {}, .args = {args.begin(), args.end()}};
   for (;;) {
-    std::vector<std::string> words = scanWords(*r.command, r.args);
-    if (words.empty()) break;
-    Command* child = findChild(*r.command, words.front());
-    if (child == nullptr) break;
-    child->calledAs = words.front();
-    removeWord(*r.command, r.args, words.front());
-    r.command = child;
-  }
-  Command& c = *r.command;
-  if (c.parent == nullptr && c.argRule == ArgRule::kAny && !c.children.empty()) {
-    std::vector<std::string> words = scanWords(c, r.args);
-    if (!words.empty())
-      r.error = base::Status::Error("unknown command " + base::quote(words.front()) + " for " +
-                                    base::quote(c.path()) + suggestCommands(c, words.front()));
+    const Command& current = *r.path.back();
+    const FlagReadout words = readFlags(current, r.args, FlagReading::kLookup);
+    if (words.positionals.empty()) break;
+    const size_t at = words.positionals.front();
+    const Command* child = findChild(r.path, r.args[at]);
+    if (child == nullptr) {
+      // Only the root refuses a word: below it, words are arguments.
+      if (r.path.size() == 1 && current.argRule == ArgRule::kAny && !current.children.empty()) {
+        r.unknownWord = r.args[at];
+      }
+      break;
+    }
+    r.calledAs = r.args[at];
+    r.args.erase(r.args.begin() + static_cast<std::ptrdiff_t>(at));
+    r.path.push_back(child);
   }
   return r;
+}
+
+base::Status unknownCommandError(const Command& root, std::string_view word) {
+  return base::Status::Error("unknown command " + base::quote(word) + " for " +
+                             base::quote(root.name()) + suggestCommands(root, word));
 }
 
 std::string suggestCommands(const Command& command, std::string_view word) {

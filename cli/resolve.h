@@ -1,6 +1,7 @@
 #ifndef BEXIL_CLI_RESOLVE_H_
 #define BEXIL_CLI_RESOLVE_H_
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,23 +13,24 @@ namespace cli {
 
 // Where resolution of an argument list ended.
 struct Resolution {
-  Command* command = nullptr;     // the command reached
-  std::vector<std::string> args;  // the arguments left for it
-  base::Status error;             // the root rule's failure, if any
+  std::vector<const Command*> path = {};    // the root first, the command reached last
+  std::string_view calledAs = {};           // the word that selected it; "" at the root
+  std::vector<std::string_view> args = {};  // the arguments left for it
+  // The first word left at the root when it names none of the root's
+  // children, which the root refuses; "" otherwise.
+  std::string_view unknownWord = {};
 };
 
-// The positional words of `args` as `command` sees them before its flags are
-// parsed: stops at "--", passes over flags together with their values.
-std::vector<std::string> scanWords(const Command& command, const std::vector<std::string>& args);
+// Follows command names through `args` from `root`: each is the first word
+// of the arguments read against the flags of the command reached so far
+// (FlagReading::kLookup), and is taken out of them. Children match by their
+// exact name, in their order; the root's first word may also name the
+// completion request.
+Resolution resolve(const Command& root, std::span<const std::string_view> args);
 
-// Follows command names through `args` from `root`, taking each found name
-// out of the arguments. Fails (still naming the command reached) when the
-// reached command is the root and a word names none of its children:
-// "unknown command \"WORD\" for \"ROOT\"" and the suggestion block.
-// Callers resolve before they add the help flag to any command on the way
-// (see classifyForLookup): "-h" and "--help" then take the next word as
-// their value, which is what makes "PROGRAM -h NAME" show the root's help.
-Resolution findCommand(Command& root, const std::vector<std::string>& args);
+// The root rule's error for `word`: "unknown command \"WORD\" for \"ROOT\""
+// and the suggestion block.
+base::Status unknownCommandError(const Command& root, std::string_view word);
 
 // The "Did you mean this?" block for `word` among the available children of
 // `command`, or "" when nothing is close enough.

@@ -1,6 +1,10 @@
 #include "cli/resolve.h"
 
+#include <type_traits>
+
 #include <gtest/gtest.h>
+
+#include "cli/complete_request.h"
 
 namespace cli {
 namespace {
@@ -16,37 +20,29 @@ TEST(EditDistanceTest, CountsInsertionsDeletionsAndSubstitutions) {
   EXPECT_EQ(editDistance("kitten", "sitting"), 3u);
 }
 
-// A small tree shaped like the program's: a root with to-do commands, a
-// help command and a hidden one.
-struct Tree {
-  std::string title;
-  Command root, add, list, complete, help, hidden, completion, bash;
-  static base::Status noop(Command&, const std::vector<std::string>&) { return base::Status::OK(); }
-  Tree() {
-    root.use = "prog";
-    for (auto [c, use] : {std::pair{&add, "add"},
-                          {&list, "list"},
-                          {&complete, "complete"},
-                          {&help, "help [command]"},
-                          {&hidden, "__hidden"},
-                          {&bash, "bash"}}) {
-      c->use = use;
-      c->handler = noop;
-    }
-    hidden.hidden = true;
-    help.role = CommandRole::kHelp;
-    completion.use = "completion";
-    add.flags.addString("title", 't', &title, "", "Title");
-    for (Command* c : {&add, &list, &complete, &help, &hidden, &completion}) root.addChild(c);
-    completion.addChild(&bash);
-  }
-};
+// Commands are known by address (the request, the help flag's command), so a
+// copy would be a command that no path leads to.
+static_assert(!std::is_copy_constructible_v<Command> && !std::is_copy_assignable_v<Command>);
 
-TEST(FindCommandTest, SkipsFlagValuesAndTakesOutTheName) {
+// A small tree shaped like the program's: a root with to-do commands, a
+// help command and a command with a child.
+base::Status noop(const ParsedLine&) { return base::Status::OK(); }
+constexpr Flag kTitle[] = {{.name = "title", .shorthand = 't', .usage = "Title"}};
+constexpr Command kAdd{.use = "add", .handler = noop, .flags = kTitle};
+constexpr Command kList{.use = "list", .handler = noop};
+constexpr Command kComplete{.use = "complete", .handler = noop};
+constexpr Command kHelp{.use = "help [command]", .handler = noop, .isHelp = true};
+constexpr Command kBash{.use = "bash", .handler = noop};
+constexpr const Command* kShells[] = {&kBash};
+constexpr Command kCompletion{.use = "completion", .children = kShells};
+constexpr const Command* kChildren[] = {&kAdd, &kList, &kComplete, &kHelp, &kCompletion};
+constexpr Command kRoot{.use = "prog", .children = kChildren};
+
+TEST(ResolveTest, SkipsFlagValuesAndTakesOutTheName) {
   const struct {
-    std::vector<std::string> args;
-    const char* reached;
-    std::vector<std::string> left;
+    std::vector<std::string_view> args;
+    std::string_view reached;
+    std::vector<std::string_view> left;
   } cases[] = {
       {{"add", "-t", "x"}, "add", {"-t", "x"}},
       {{"-t", "Milk", "add", "-d", "Shop"}, "add", {"-t", "Milk", "-d", "Shop"}},
@@ -55,28 +51,32 @@ TEST(FindCommandTest, SkipsFlagValuesAndTakesOutTheName) {
       {{"--", "add"}, "prog", {"--", "add"}},
       {{"completion", "bash", "extra"}, "bash", {"extra"}},
       {{"list", "list"}, "list", {"list"}},
+      {{"-x", "v", "__complete", "add", "-"}, "__complete", {"-x", "v", "add", "-"}},
       {{}, "prog", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    Tree t;
-    Resolution r = findCommand(t.root, c.args);
-    EXPECT_TRUE(r.error.ok()) << r.error.text();
-    EXPECT_EQ(r.command->name(), c.reached);
+    const Resolution r = resolve(kRoot, c.args);
+    EXPECT_EQ(r.unknownWord, "");
+    EXPECT_EQ(r.path.back()->name(), c.reached);
     EXPECT_EQ(r.args, c.left);
   }
 }
 
-TEST(FindCommandTest, RootRefusesAnUnknownWordWithSuggestions) {
-  Tree t;
-  EXPECT_EQ(findCommand(t.root, {"-h", "foo", "bar"}).error.text(),
-            "unknown command \"bar\" for \"prog\"");
-  EXPECT_EQ(findCommand(t.root, {"ADD"}).error.text(),
+TEST(ResolveTest, TheRequestIsKnownOnlyAsTheRootsWord) {
+  EXPECT_EQ(resolve(kRoot, std::vector<std::string_view>{"__completeNoDesc"}).path.back(),
+            &kRequestCommand);
+  EXPECT_EQ(resolve(kRoot, std::vector<std::string_view>{"completion", "__complete"}).path.back(),
+            &kCompletion);
+}
+
+TEST(ResolveTest, RootRefusesAnUnknownWordWithSuggestions) {
+  EXPECT_EQ(resolve(kRoot, std::vector<std::string_view>{"-h", "foo", "bar"}).unknownWord, "bar");
+  EXPECT_EQ(unknownCommandError(kRoot, "ADD").text(),
             "unknown command \"ADD\" for \"prog\"\n\nDid you mean this?\n\tadd\n");
 }
 
 TEST(SuggestTest, ByDistanceOrPrefixAmongAvailableCommands) {
-  Tree t;
   const struct {
     const char* word;
     const char* block;
@@ -85,11 +85,11 @@ TEST(SuggestTest, ByDistanceOrPrefixAmongAvailableCommands) {
       {"Add", "\n\nDid you mean this?\n\tadd\n"},
       {"lists", "\n\nDid you mean this?\n\tlist\n"},
       {"comp", "\n\nDid you mean this?\n\tcomplete\n\tcompletion\n"},
-      {"hepl", ""},     // the help command is never suggested
-      {"__hidde", ""},  // nor a hidden one
+      {"hepl", ""},       // the help command is never suggested
+      {"__complet", ""},  // nor the completion request
       {"delete", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(suggestCommands(t.root, c.word), c.block) << c.word;
+  for (const auto& c : cases) EXPECT_EQ(suggestCommands(kRoot, c.word), c.block) << c.word;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "base/fatal.h"
 #include "base/output.h"
-#include "commands/values.h"
 #include "store/store.h"
 
 namespace commands {
@@ -50,8 +49,9 @@ void appendTodo(std::string& out, const store::Todo& todo) {
 // returns whether any row was printed. A row that can't be read, or a read
 // that fails midway, ends the process after what was printed so far.
 template <typename Filter>
-bool printRows(store::Store& db, std::string_view query, store::Rows& rows, ListingOutput& out,
+bool printRows(store::Store& db, std::string_view query, ListingOutput& out,
                std::string_view heading, Filter wanted) {
+  store::Rows rows;
   if (base::Status s = db.query(query, &rows); !s.ok()) out.fail(s);
   out.add(heading);
   // The first step takes the read lock and may wait for another process.
@@ -72,22 +72,23 @@ bool printRows(store::Store& db, std::string_view query, store::Rows& rows, List
   return printed;
 }
 
-// Runs `statement` on the to-do `id` and prints `done` (followed by the id
-// and `doneEnd`) when a row matched, the not-found line otherwise.
-void actOnTodo(std::string_view statement, const char* done, const char* doneEnd) {
+// Runs `statement` on the to-do `id` and prints "Todo ID" and `doneEnd` when
+// a row matched, the not-found line otherwise.
+void actOnTodo(const std::string& dbPath, std::string_view statement, int64_t id,
+               std::string_view doneEnd) {
   store::Store db = store::getDB(dbPath);
   store::Changes changes;
   if (base::Status s = db.execute(statement, {id}, &changes); !s.ok()) base::fatal(s.text());
   const std::string number = std::to_string(id);
-  const std::string line =
-      changes.changedRows != 0 ? done + number + doneEnd : "No todo found with ID " + number + "\n";
+  const std::string line = changes.changedRows != 0 ? "Todo " + number + std::string(doneEnd)
+                                                    : "No todo found with ID " + number + "\n";
   if (base::Status s = base::writeOut(line); !s.ok()) base::fatal(s.text());
   db.close();
 }
 
 }  // namespace
 
-void handleAdd(cli::Command&, const std::vector<std::string>&) {
+void handleAdd(const std::string& dbPath, std::string_view title, std::string_view description) {
   store::Store db = store::getDB(dbPath);
   if (base::Status s = db.execute(store::kInsertStatement, {title, description}); !s.ok())
     base::fatal(s.text());
@@ -95,29 +96,25 @@ void handleAdd(cli::Command&, const std::vector<std::string>&) {
   db.close();
 }
 
-void handleList(cli::Command&, const std::vector<std::string>&) {
+void handleList(const std::string& dbPath) {
   store::Store db = store::getDB(dbPath);
   ListingOutput out;
-  store::Rows pending;
-  if (!printRows(db, store::kListAllQuery, pending, out, "\nPending Todos:\n-------------\n",
+  if (!printRows(db, store::kListAllQuery, out, "\nPending Todos:\n-------------\n",
                  [](const store::Todo& t) { return !t.Completed; }))
     out.add("No pending todos!\n\n");
-  store::Rows completed;
-  if (!printRows(db, store::kCompletedQuery, completed, out, "Completed Todos:\n---------------\n",
+  if (!printRows(db, store::kCompletedQuery, out, "Completed Todos:\n---------------\n",
                  [](const store::Todo&) { return true; }))
     out.add("No completed todos!\n");
   out.flush();
-  completed.close();
-  pending.close();
   db.close();
 }
 
-void handleComplete(cli::Command&, const std::vector<std::string>&) {
-  actOnTodo(store::kCompleteStatement, "Todo ", " marked as completed!\n");
+void handleComplete(const std::string& dbPath, int64_t id) {
+  actOnTodo(dbPath, store::kCompleteStatement, id, " marked as completed!\n");
 }
 
-void handleRemove(cli::Command&, const std::vector<std::string>&) {
-  actOnTodo(store::kRemoveStatement, "Todo ", " removed successfully!\n");
+void handleRemove(const std::string& dbPath, int64_t id) {
+  actOnTodo(dbPath, store::kRemoveStatement, id, " removed successfully!\n");
 }
 
 }  // namespace commands

@@ -2,9 +2,9 @@
 // after the program name, each ended by a NUL byte (the last one may go
 // without), run over the program's real
 // command tree: resolution, flags, help, error reports, the completion
-// scripts and the completion request. The to-do handlers are replaced by a
-// check, so that nothing opens a database: the command line must never run
-// a handler while one of its required flags is missing.
+// scripts and the completion request. A line that reaches a to-do command
+// is parsed but not run, so that nothing opens a database: the command line
+// must never accept one while one of its required flags is missing.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,18 +13,30 @@
 #include <utility>
 #include <vector>
 
+#include "cli/complete_request.h"
+#include "cli/completion.h"
 #include "cli/execute.h"
+#include "cli/help.h"
+#include "cli/parsed_line.h"
 #include "cmd/bexil/startup.h"
 #include "fuzz/fuzz_options.h"
 
 namespace fuzz {
 namespace {
 
-base::Status requireGivenFlags(cli::Command& command, const std::vector<std::string>&) {
-  for (const cli::Flag* flag : command.flags.sorted()) {
-    if (flag->required && !flag->given) std::abort();
-  }
-  return base::Status::OK();
+// The program's own commands are the root's children that the layer did
+// not bring.
+bool reachesTodoCommand(const cli::ParsedLine& line) {
+  const cli::Command* c = &line.command();
+  return line.unknownWord.empty() && line.path.size() == 2 && c != &cli::kHelpCommand &&
+         c != &cli::kCompletionCommand && c != &cli::kRequestCommand;
+}
+
+void requireGivenFlags(const cli::ParsedLine& line) {
+  const bool accepted = line.error.ok() && !line.truth("help") && cli::checkArguments(line).ok();
+  if (!accepted) return;
+  for (const cli::Flag& flag : line.command().flags)
+    if (flag.required && !line.isGiven(flag.name)) std::abort();
 }
 
 // "a\0\0b" is {"a", "", "b"}; "" is no argument and "\0" one empty one.
@@ -55,12 +67,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> args = fuzz::arguments(data, size);
-  cmd::CommandTree tree;
-  cmd::buildCommandTree(tree);
-  for (cli::Command* command : {&tree.addCmd, &tree.listCmd, &tree.completeCmd, &tree.removeCmd})
-    command->handler = fuzz::requireGivenFlags;
+  const std::vector<std::string_view> words(args.begin(), args.end());
+  const cli::ParsedLine line = cli::parseLine(cmd::bexilRoot(), words);
+  if (fuzz::reachesTodoCommand(line)) {
+    fuzz::requireGivenFlags(line);
+    return 0;
+  }
   // main repeats a failure's text on a line of its own: it can't be empty.
-  if (base::Status s = cli::executeRoot(tree.rootCmd, args); !s.ok() && s.text().empty())
+  if (base::Status s = cli::executeRoot(cmd::bexilRoot(), args); !s.ok() && s.text().empty())
     std::abort();
   return 0;
 }

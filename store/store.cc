@@ -133,10 +133,8 @@ base::Status Store::execute(std::string_view sql, std::initializer_list<Arg> arg
     sqlite3_clear_bindings(stmt.get());
     return failure;
   }
-  if (changes != nullptr) {
-    changes->insertedId = sqlite3_last_insert_rowid(db_.get());
+  if (changes != nullptr)
     changes->changedRows = done ? sqlite3_changes(db_.get()) : watch.changedRows;
-  }
   return base::Status::OK();
 }
 

@@ -42,9 +42,6 @@ struct Changes {
   // Rows the statement inserted, updated or deleted (not counting what
   // triggers or foreign keys did).
   int64_t changedRows = 0;
-  // The id of the row the statement inserted; after one that inserts none,
-  // that of the connection's latest insertion (0 before any).
-  int64_t insertedId = 0;
 };
 
 // The store handle: at most one SQLite connection to one database file,

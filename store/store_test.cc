@@ -111,11 +111,11 @@ TEST_F(StoreTest, IdsAndChangedRowCounts) {
     Changes r;
     EXPECT_TRUE(store.execute(kInsertStatement, {"t", "d"}, &r).ok());
     EXPECT_EQ(r.changedRows, 1);
-    return r.insertedId;
   };
-  EXPECT_EQ(add(), 1);
-  EXPECT_EQ(add(), 2);
-  EXPECT_EQ(add(), 3);
+  // Ids 1, 2 and 3, which the steps below find.
+  add();
+  add();
+  add();
 
   struct Step {
     std::string_view sql;
@@ -135,7 +135,7 @@ TEST_F(StoreTest, IdsAndChangedRowCounts) {
     EXPECT_EQ(r.changedRows, step.changedRows);
   };
   run({kRemoveStatement, 3, 1});
-  EXPECT_EQ(add(), 4);  // the removed largest id is not issued again
+  add();  // id 4: the removed largest id is not issued again (see the end)
   for (const Step& step : afterwards) run(step);
 
   store.close();
@@ -301,7 +301,7 @@ TEST_F(StoreTest, TableWithOtherColumnsIsLeftAlone) {
 TEST_F(StoreTest, ReadOnlyFileReadsButRefusesWrites) {
   if (geteuid() == 0) GTEST_SKIP() << "running as root, which may write any file";
   const std::string db = path("todos.db");
-  getDB(db).execute(kInsertStatement, {"t", "d"});
+  ASSERT_TRUE(getDB(db).execute(kInsertStatement, {"t", "d"}).ok());
   ASSERT_EQ(chmod(db.c_str(), 0444), 0);
   const std::string before = readFile(db);
 
@@ -375,7 +375,7 @@ TEST_F(StoreLockTest, WaitsForALockReleasedInTime) {
   const auto waited = Clock::now() - start;
   release.join();
   EXPECT_TRUE(s.ok()) << s.text();
-  EXPECT_EQ(r.insertedId, 1);
+  EXPECT_EQ(r.changedRows, 1);
   EXPECT_GE(waited, std::chrono::milliseconds(900));
 }
 

@@ -51,11 +51,9 @@ Answer captured(Run run) {
 }
 
 Answer request(const std::vector<std::string>& words, const char* request = "__complete") {
-  CommandTree tree;
-  buildCommandTree(tree);
   std::vector<std::string> args{request};
   args.insert(args.end(), words.begin(), words.end());
-  return captured([&] { return cli::executeRoot(tree.rootCmd, args).ok(); });
+  return captured([&] { return cli::executeRoot(bexilRoot(), args).ok(); });
 }
 
 const char* const kRootCommands =
@@ -218,10 +216,10 @@ TEST(CompletionAnswersTest, DescriptionsCanBeTurnedOff) {
   }
 }
 
-// An invocation leaves its marks in its tree (flag values, given marks, help
-// flags); the next one, built afresh as main builds it, must not see them.
-// Each sequence runs in this process, one invocation after the other, and
-// each invocation on its own in a process of its own: the outputs agree.
+// An invocation keeps what it learns in its own parsed line, never in the
+// tree: invocations in a row over the one tree print what separate
+// processes print. Each sequence runs in this process, one invocation after
+// the other, and each invocation on its own in a process of its own.
 TEST(CompletionAnswersTest, InvocationsInARowPrintWhatSeparateProcessesPrint) {
   using Args = std::vector<std::string>;
   const std::vector<Args> sequences[] = {
@@ -238,11 +236,9 @@ TEST(CompletionAnswersTest, InvocationsInARowPrintWhatSeparateProcessesPrint) {
   for (const auto& sequence : sequences) {
     for (const Args& args : sequence) {
       SCOPED_TRACE(testing::PrintToString(args));
-      CommandTree tree;
-      buildCommandTree(tree);
       base::Status s;
       const Answer a = captured([&] {
-        s = cli::executeRoot(tree.rootCmd, args);
+        s = cli::executeRoot(bexilRoot(), args);
         return s.ok();
       });
       const std::string& out = a.out;

@@ -5,10 +5,9 @@
 #include "cmd/bexil/startup.h"
 
 int main(int argc, char** argv) {
-  cmd::CommandTree tree;
-  cmd::startUp(tree);
+  cmd::startUp();
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (base::Status s = cli::executeRoot(tree.rootCmd, args); !s.ok()) {
+  if (base::Status s = cli::executeRoot(cmd::bexilRoot(), args); !s.ok()) {
     base::writeErr(s.text() + "\n");
     return 1;
   }

@@ -4,68 +4,97 @@
 
 #include "base/fatal.h"
 #include "base/path.h"
+#include "cli/completion.h"
+#include "cli/help.h"
+#include "cli/parsed_line.h"
 #include "commands/handlers.h"
-#include "commands/values.h"
 
 namespace cmd {
 namespace {
 
-// Adapts a to-do handler, which ends the process itself on failure, to the
-// command line's handler type.
-template <void (*handle)(cli::Command&, const std::vector<std::string>&)>
-base::Status run(cli::Command& command, const std::vector<std::string>& args) {
-  handle(command, args);
+// The one adapter between the command line and the to-do handlers: the
+// parsed flags become the handlers' typed arguments.
+base::Status runAdd(const cli::ParsedLine& line) {
+  commands::handleAdd(databasePath(), line.text("title"), line.text("description"));
+  return base::Status::OK();
+}
+base::Status runList(const cli::ParsedLine&) {
+  commands::handleList(databasePath());
+  return base::Status::OK();
+}
+base::Status runComplete(const cli::ParsedLine& line) {
+  commands::handleComplete(databasePath(), line.number("id"));
+  return base::Status::OK();
+}
+base::Status runRemove(const cli::ParsedLine& line) {
+  commands::handleRemove(databasePath(), line.number("id"));
   return base::Status::OK();
 }
 
+constexpr cli::Flag kAddFlags[] = {
+    {.name = "title",
+     .shorthand = 't',
+     .usage = "Title of the todo",
+     .kind = cli::FlagKind::kString,
+     .required = true},
+    {.name = "description",
+     .shorthand = 'd',
+     .usage = "Description of the todo",
+     .kind = cli::FlagKind::kString,
+     .required = true},
+};
+constexpr cli::Flag kCompleteFlags[] = {
+    {.name = "id",
+     .shorthand = 'i',
+     .usage = "ID of the todo to complete",
+     .kind = cli::FlagKind::kInt,
+     .required = true},
+};
+constexpr cli::Flag kRemoveFlags[] = {
+    {.name = "id",
+     .shorthand = 'i',
+     .usage = "ID of the todo to remove",
+     .kind = cli::FlagKind::kInt,
+     .required = true},
+};
+
+constexpr cli::Command kAdd{
+    .use = "add", .summary = "Add a new todo", .handler = runAdd, .flags = kAddFlags};
+constexpr cli::Command kList{.use = "list", .summary = "List all todos", .handler = runList};
+constexpr cli::Command kComplete{.use = "complete",
+                                 .summary = "Mark a todo as completed",
+                                 .handler = runComplete,
+                                 .flags = kCompleteFlags};
+constexpr cli::Command kRemove{
+    .use = "remove", .summary = "Remove a todo", .handler = runRemove, .flags = kRemoveFlags};
+
+// The order suggestions follow; listings sort by name.
+constexpr const cli::Command* kRootChildren[] = {
+    &kAdd, &kList, &kComplete, &kRemove, &cli::kHelpCommand, &cli::kCompletionCommand,
+};
+
+constexpr cli::Command kRoot{
+    .use = "bexil",
+    .summary = "A simple CLI todo application",
+    .description =
+        "Bexil is a CLI application for managing your tasks.\n"
+        "\t\tIt provides simple commands to add, list, complete, and remove todos.\n"
+        "\t\tAll data is stored locally in a SQLite database.",
+    .children = kRootChildren,
+};
+
 }  // namespace
 
-void buildCommandTree(CommandTree& t) {
-  t.rootCmd.use = "bexil";
-  t.rootCmd.summary = "A simple CLI todo application";
-  t.rootCmd.description =
-      "Bexil is a CLI application for managing your tasks.\n"
-      "\t\tIt provides simple commands to add, list, complete, and remove todos.\n"
-      "\t\tAll data is stored locally in a SQLite database.";
+const cli::Command& bexilRoot() { return kRoot; }
 
-  t.addCmd.use = "add";
-  t.addCmd.summary = "Add a new todo";
-  t.addCmd.handler = run<commands::handleAdd>;
-
-  t.listCmd.use = "list";
-  t.listCmd.summary = "List all todos";
-  t.listCmd.handler = run<commands::handleList>;
-
-  t.completeCmd.use = "complete";
-  t.completeCmd.summary = "Mark a todo as completed";
-  t.completeCmd.handler = run<commands::handleComplete>;
-
-  t.removeCmd.use = "remove";
-  t.removeCmd.summary = "Remove a todo";
-  t.removeCmd.handler = run<commands::handleRemove>;
-
-  for (cli::Command* c : {&t.addCmd, &t.listCmd, &t.completeCmd, &t.removeCmd})
-    t.rootCmd.addChild(c);
-
-  t.addCmd.flags.addString("title", 't', &commands::title, "", "Title of the todo").required = true;
-  t.addCmd.flags
-      .addString("description", 'd', &commands::description, "", "Description of the todo")
-      .required = true;
-  t.completeCmd.flags.addInt("id", 'i', &commands::id, 0, "ID of the todo to complete").required =
-      true;
-  t.removeCmd.flags.addInt("id", 'i', &commands::id, 0, "ID of the todo to remove").required = true;
-
-  cli::addBuiltInCommands(t.rootCmd, t.builtIns);
-}
-
-void startUp(CommandTree& tree) {
+void startUp() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0') base::fatal("$HOME is not defined");
   const std::string dataDir = base::joinPath({home, ".bexil"});
   if (base::Status s = base::makeDirectories(base::realFileSystem(), dataDir, 0755); !s.ok())
     base::fatal(s.text());
-  commands::dbPath = base::joinPath({dataDir, "todos.db"});
-  buildCommandTree(tree);
 }
+
+std::string databasePath() { return base::joinPath({std::getenv("HOME"), ".bexil", "todos.db"}); }
 
 }  // namespace cmd

@@ -47,9 +47,8 @@ RunResult runInProcess(const std::string& home, const std::vector<std::string>& 
     dup2(out.fd(), STDOUT_FILENO);
     dup2(err.fd(), STDERR_FILENO);
     setenv("HOME", home.c_str(), 1);
-    cmd::CommandTree tree;
-    cmd::startUp(tree);
-    _exit(cli::executeRoot(tree.rootCmd, args).ok() ? 0 : 1);
+    cmd::startUp();
+    _exit(cli::executeRoot(cmd::bexilRoot(), args).ok() ? 0 : 1);
   }
   outcome.status = exitStatus(waitRaw(pid));
   outcome.out = out.contents();

@@ -1,0 +1,53 @@
+#ifndef BEXIL_CLI_PARSED_LINE_H_
+#define BEXIL_CLI_PARSED_LINE_H_
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+#include "cli/command.h"
+#include "cli/read_flags.h"
+#include "cli/resolve.h"
+
+namespace cli {
+
+// One command line, read once: the command it reaches, the word that named
+// it, the flags given with their values and the positional arguments. Every
+// step of an invocation (the run sequence, help, the completion request)
+// reads this value; the views point into the caller's arguments, which must
+// outlive it.
+struct ParsedLine {
+  std::vector<const Command*> path;  // the root first, the command reached last
+  std::string_view calledAs;         // the word that selected the command; "" at the root
+  // A root word that names none of the root's children: the line then
+  // reaches the root, and its flags are not parsed.
+  std::string_view unknownWord;
+
+  std::vector<GivenFlag> given;  // in the order met
+  std::vector<std::string_view> positionals;
+  bool endedAtDoubleDash = false;  // as in FlagReadout
+  base::Status error;              // the flag parse's error
+
+  const Command& command() const { return *path.back(); }
+  // The last occurrence of the flag called `name`; nullptr when not given.
+  const GivenFlag* find(std::string_view name) const;
+  bool isGiven(std::string_view name) const { return find(name) != nullptr; }
+  // The value of the flag `name`, its kind's zero when it was not given.
+  std::string_view text(std::string_view name) const;
+  int64_t number(std::string_view name) const;
+  bool truth(std::string_view name) const;
+};
+
+// Resolves `args` from `root` (resolve.h) and parses the flags of the
+// command reached: the value that the rest of an invocation reads. The
+// completion request's arguments are its positionals, unparsed.
+ParsedLine parseLine(const Command& root, std::span<const std::string_view> args);
+
+// The line that `resolution` and the reading `read` of its arguments make.
+ParsedLine parsedLine(Resolution resolution, FlagReadout read);
+
+}  // namespace cli
+
+#endif  // BEXIL_CLI_PARSED_LINE_H_
