@@ -309,15 +309,15 @@ __@PROGRAM@_filter_dirs()
 __@PROGRAM@_describe()
 {
     local i width=0 entry pad max=${COLUMNS:-0}
-    [[ $max =~ ^[0-9]+$ ]] || max=0
+    [[ -n $max && $max != *[!0-9]* ]] || max=0
     for ((i = 0; i < ${#names[@]}; i++)); do
         ((${#names[i]} > width)) && width=${#names[i]}
     done
+    printf -v pad '%*s' $((width + 2)) ''
     for ((i = 0; i < ${#names[@]}; i++)); do
         entry=${names[i]}
         if [[ -n ${descs[i]} ]]; then
-            printf -v pad '%*s' $((width - ${#entry} + 2)) ''
-            entry+="$pad(${descs[i]})"
+            entry+="${pad:${#entry}}(${descs[i]})"
             if ((max > 1 && ${#entry} > max)); then
                 entry="${entry:0:max-1}…"
             fi
@@ -336,23 +336,32 @@ __@PROGRAM@_answer()
 
     # The last line is ":N"; the others are candidates or active-help
     # messages for the user.
-    local out=$1 last body='' directive=0 line name desc
-    local -a candidates=() messages=() names=() descs=()
+    local out=$1 last body='' directive=0 line name desc glob=''
+    local -a lines=() candidates=() messages=() names=() descs=()
     last=${out##*$'\n'}
     [[ $out == *$'\n'* ]] && body=${out%$'\n'*}
     [[ $last == :* ]] && directive=${last#:}
-    if [[ $directive =~ ^[0-9]+$ ]]; then
+    if [[ -n $directive && $directive != *[!0-9]* ]]; then
         directive=$((10#$directive))
     else
         directive=0
     fi
-    while IFS= read -r line; do
+    # Split at the line ends by the shell's own word splitting, globbing off
+    # meanwhile: several times cheaper than `read` in a loop, which takes a
+    # here-string one byte at a time. Empty lines fall away, as they should.
+    [[ $- == *f* ]] || glob=1
+    set -f
+    local IFS=$'\n'
+    # shellcheck disable=SC2206 # split at line ends, and only there, on purpose
+    lines=($body)
+    unset IFS
+    [[ -n $glob ]] && set +f
+    for line in "${lines[@]}"; do
         case $line in
-        '') ;;
         '@ACTIVE_HELP_MARKER@'*) messages+=("${line#@ACTIVE_HELP_MARKER@}") ;;
         *) candidates+=("$line") ;;
         esac
-    done <<<"$body"
+    done
     __@PROGRAM@_debug "directive: $directive, candidates: ${#candidates[@]}, messages: ${#messages[@]}"
 
     # Messages come on a listing TAB (the second one, or at once when readline
