@@ -29,12 +29,12 @@ __@PROGRAM@_debug()
 # being typed) runs to the end of the word.
 __@PROGRAM@_dequote()
 {
-    local in=$1 out= quote= ansi= ch next i
+    local in=$1 out='' quote='' ansi='' ch next i
     if [[ $in != *[\\\'\"\$~]* ]]; then
         printf -v "$2" %s "$in"
         return
     fi
-    if [[ $in == '~' || $in == '~/'* ]]; then
+    if [[ $in == \~ || $in == \~/* ]]; then
         out=$HOME
         in=${in:1}
     fi
@@ -48,27 +48,25 @@ __@PROGRAM@_dequote()
         '"')
             if [[ $ch == '"' ]]; then
                 quote=
-            elif [[ $ch == '\' && $next == [\$\`\"\\] ]]; then
+            elif [[ $ch == \\ && $next == [\$\`\"\\] ]]; then
                 out+=$next
                 ((i++))
-            elif [[ $ch == '\' && $next == $'\n' ]]; then
+            elif [[ $ch == \\ && $next == $'\n' ]]; then
                 ((i++))
             else
                 out+=$ch
             fi
             ;;
         "\$'")
-            # $'...': collect the text and let printf's %b decode the
-            # escapes; the quotes that %b does not know are done here.
+            # $'...': collect the text as typed up to the quote that ends
+            # it (a backslash pairs with the character after it, as in
+            # bash's own reader), then decode it whole.
             if [[ $ch == "'" ]]; then
-                printf -v ch %b "$ansi"
+                __@PROGRAM@_ansi_c "$ansi" ch
                 out+=$ch
-                ansi= quote=
-            elif [[ $ch == '\' ]]; then
-                case $next in
-                \' | \" | \?) ansi+=$next ;;
-                *) ansi+="\\$next" ;;
-                esac
+                ansi='' quote=''
+            elif [[ $ch == \\ ]]; then
+                ansi+=$ch$next
                 ((i++))
             else
                 ansi+=$ch
@@ -76,7 +74,7 @@ __@PROGRAM@_dequote()
             ;;
         *)
             case $ch in
-            '\')
+            \\)
                 [[ $next != $'\n' ]] && out+=$next
                 ((i++))
                 ;;
@@ -102,11 +100,99 @@ __@PROGRAM@_dequote()
         esac
     done
     if [[ $quote == "\$'" ]]; then
-        printf -v ch %b "$ansi"
+        __@PROGRAM@_ansi_c "$ansi" ch
         out+=$ch
     fi
     printf -v "$2" %s "$out"
 }
+
+# __@PROGRAM@_ansi_c_by_hand TEXT VAR: store in VAR the TEXT of a $'...' word
+# (without its quotes) decoded as bash decodes it: \n and its kin, octal
+# \NNN, \xHH, \uHHHH, \UHHHHHHHH, control characters \cX, an unknown
+# escape kept as typed, and the text cut at a NUL. Bash 4.4 and later do the
+# same with ${TEXT@E}; this is for older ones.
+__@PROGRAM@_ansi_c_by_hand()
+{
+    local in=$1 out='' ch digits code i
+    for ((i = 0; i < ${#in}; i++)); do
+        ch=${in:i:1}
+        if [[ $ch != \\ ]]; then
+            out+=$ch
+            continue
+        fi
+        ((i++))
+        ch=${in:i:1}
+        code=-1
+        case $ch in
+        [abefnrtvE]) printf -v ch %b "\\$ch" ;;
+        \\ | \' | \" | \?) ;;
+        [0-7])
+            digits=${in:i:3}
+            digits=${digits%%[!0-7]*}
+            ((i += ${#digits} - 1, code = 8#$digits & 255))
+            ;;
+        x | u | U)
+            case $ch in
+            x) digits=${in:i+1:2} ;;
+            u) digits=${in:i+1:4} ;;
+            U) digits=${in:i+1:8} ;;
+            esac
+            digits=${digits%%[![:xdigit:]]*}
+            if [[ -z $digits ]]; then
+                ch=\\$ch
+            elif [[ $ch == x ]]; then
+                ((i += ${#digits}, code = 16#$digits))
+            else
+                # printf knows \u as well as the shell's quoting does, in
+                # every version.
+                printf -v ch %b "\\$ch$digits"
+                ((i += ${#digits}))
+                ((16#$digits)) || code=0
+            fi
+            ;;
+        c)
+            ch=${in:i+1:1}
+            if [[ -z $ch ]]; then
+                ch='\c'
+            else
+                ((i++))
+                # A backslash after \c takes the next backslash with it.
+                [[ $ch == \\ && ${in:i+1:1} == \\ ]] && ((i++))
+                if [[ $ch == '?' ]]; then
+                    code=127
+                else
+                    printf -v code %d "'$ch"
+                    ((code &= 31))
+                fi
+            fi
+            ;;
+        '') ch=\\ ;;
+        *) ch=\\$ch ;;
+        esac
+        if ((code == 0)); then
+            break
+        elif ((code > 0)); then
+            printf -v ch '\\0%03o' "$code"
+            printf -v ch %b "$ch"
+        fi
+        out+=$ch
+    done
+    printf -v "$2" %s "$out"
+}
+
+# __@PROGRAM@_ansi_c TEXT VAR: the same, by bash itself where it can. ${x@E}
+# only decodes escapes; it expands and runs nothing.
+if ((BASH_VERSINFO[0] > 4 || (BASH_VERSINFO[0] == 4 && BASH_VERSINFO[1] >= 4))); then
+    __@PROGRAM@_ansi_c()
+    {
+        printf -v "$2" %s "${1@E}"
+    }
+else
+    __@PROGRAM@_ansi_c()
+    {
+        __@PROGRAM@_ansi_c_by_hand "$@"
+    }
+fi
 
 # __@PROGRAM@_split_words: without the bash-completion package, set the
 # caller's `words`, `cword` and `cur` as its `_get_comp_words_by_ref -n =:`
@@ -116,7 +202,7 @@ __@PROGRAM@_dequote()
 # cursor's word at the cursor.
 __@PROGRAM@_split_words()
 {
-    local rest=$COMP_LINE seps= tok gap i j=-1 offset=0 sep prevsep=0
+    local rest=$COMP_LINE seps='' tok gap i j=-1 offset=0 sep prevsep=0
     local -a starts=()
     [[ $COMP_WORDBREAKS == *=* ]] && seps+='='
     [[ $COMP_WORDBREAKS == *:* ]] && seps+=':'
@@ -162,7 +248,7 @@ __@PROGRAM@_at_least_bash_4_4()
 # does not know that anything was written.
 __@PROGRAM@_show_messages()
 {
-    local prompt= i
+    local prompt='' i
     printf '\n' >&2
     printf '%s\n' "${messages[@]}" >&2
     __@PROGRAM@_at_least_bash_4_4 && prompt=${PS1@P}
@@ -205,7 +291,7 @@ __@PROGRAM@_filter_dirs()
         COMPREPLY+=("$d")
     done < <(
         if [[ -n $1 ]]; then
-            CDPATH= builtin cd -- "$1" 2>/dev/null || exit
+            CDPATH='' builtin cd -- "$1" 2>/dev/null || exit
         fi
         if declare -F _filedir >/dev/null; then
             _filedir -d
@@ -223,15 +309,15 @@ __@PROGRAM@_filter_dirs()
 __@PROGRAM@_describe()
 {
     local i width=0 entry pad max=${COLUMNS:-0}
-    [[ $max =~ ^[0-9]+$ ]] || max=0
+    [[ -n $max && $max != *[!0-9]* ]] || max=0
     for ((i = 0; i < ${#names[@]}; i++)); do
         ((${#names[i]} > width)) && width=${#names[i]}
     done
+    printf -v pad '%*s' $((width + 2)) ''
     for ((i = 0; i < ${#names[@]}; i++)); do
         entry=${names[i]}
         if [[ -n ${descs[i]} ]]; then
-            printf -v pad '%*s' $((width - ${#entry} + 2)) ''
-            entry+="$pad(${descs[i]})"
+            entry+="${pad:${#entry}}(${descs[i]})"
             if ((max > 1 && ${#entry} > max)); then
                 entry="${entry:0:max-1}…"
             fi
@@ -250,23 +336,32 @@ __@PROGRAM@_answer()
 
     # The last line is ":N"; the others are candidates or active-help
     # messages for the user.
-    local out=$1 last body= directive=0 line name desc
-    local -a candidates=() messages=() names=() descs=()
+    local out=$1 last body='' directive=0 line name desc glob=''
+    local -a lines=() candidates=() messages=() names=() descs=()
     last=${out##*$'\n'}
     [[ $out == *$'\n'* ]] && body=${out%$'\n'*}
     [[ $last == :* ]] && directive=${last#:}
-    if [[ $directive =~ ^[0-9]+$ ]]; then
+    if [[ -n $directive && $directive != *[!0-9]* ]]; then
         directive=$((10#$directive))
     else
         directive=0
     fi
-    while IFS= read -r line; do
+    # Split at the line ends by the shell's own word splitting, globbing off
+    # meanwhile: several times cheaper than `read` in a loop, which takes a
+    # here-string one byte at a time. Empty lines fall away, as they should.
+    [[ $- == *f* ]] || glob=1
+    set -f
+    local IFS=$'\n'
+    # shellcheck disable=SC2206 # split at line ends, and only there, on purpose
+    lines=($body)
+    unset IFS
+    [[ -n $glob ]] && set +f
+    for line in "${lines[@]}"; do
         case $line in
-        '') ;;
         '@ACTIVE_HELP_MARKER@'*) messages+=("${line#@ACTIVE_HELP_MARKER@}") ;;
         *) candidates+=("$line") ;;
         esac
-    done <<<"$body"
+    done
     __@PROGRAM@_debug "directive: $directive, candidates: ${#candidates[@]}, messages: ${#messages[@]}"
 
     # Messages come on a listing TAB (the second one, or at once when readline
@@ -324,10 +419,10 @@ __@PROGRAM@_answer()
     # Readline replaces only the text after the last "=" or ":" of the word
     # when these break words (COMP_WORDBREAKS), so the matches lose the part
     # before it.
-    local seps= lead= i
+    local seps='' lead='' i
     [[ $COMP_WORDBREAKS == *=* ]] && seps+='='
     [[ $COMP_WORDBREAKS == *:* ]] && seps+=':'
-    [[ -n $seps && $match == *[$seps]* ]] && lead=${match%"${match##*[$seps]}"}
+    [[ -n $seps && $match == *[$seps]* ]] && lead=${match%"${match##*["$seps"]}"}
     for ((i = 0; i < ${#names[@]}; i++)); do
         names[i]=${names[i]#"$lead"}
     done
@@ -349,10 +444,10 @@ __@PROGRAM@_answer()
 # __start_@PROGRAM@: the completion function registered for @PROGRAM@.
 __start_@PROGRAM@()
 {
-    local cur prev words cword
+    local cur words cword
     COMPREPLY=()
     if declare -F _get_comp_words_by_ref >/dev/null; then
-        _get_comp_words_by_ref -n =: cur prev words cword
+        _get_comp_words_by_ref -n =: cur words cword
     else
         __@PROGRAM@_split_words
     fi
@@ -390,8 +485,12 @@ __start_@PROGRAM@()
         __@PROGRAM@_debug "request:$word"
     fi
 
+    # The redirections stand outside the substitution: inside, they would
+    # make bash fork a subshell that then forks the program, twice per TAB.
     local answer
-    answer=$("${request[@]}" 2>/dev/null </dev/null)
+    {
+        answer=$("${request[@]}")
+    } 2>/dev/null </dev/null
     __@PROGRAM@_answer "$answer"
 }
 

@@ -21,13 +21,16 @@ end
 
 # Asks @PROGRAM@ about the command line up to the cursor and keeps the outcome
 # for the rest of this completion attempt, in global variables:
-# - __@ID@_comp_line: the command line it answers;
+# - __@ID@_comp_line: the command line it answers, as its caller gives it;
 # - __@ID@_comp_candidates: what to offer, "word" or "word<TAB>description";
 # - __@ID@_comp_offer: 1 to offer those and no file names, 0 to offer nothing
 #   and let fish complete file names;
 # - __@ID@_comp_ordered: 1 to show them in the given order.
+#
+# Every command substitution costs fish a good deal at each TAB, builtins
+# included, so this function and the conditions keep them few.
 function __@ID@_ask
-    set -g __@ID@_comp_line (string join \n -- (commandline -cp))
+    set -g __@ID@_comp_line $argv[1]
     set -g __@ID@_comp_candidates
     set -g __@ID@_comp_offer 0
     set -g __@ID@_comp_ordered 0
@@ -53,49 +56,56 @@ function __@ID@_ask
     # The last line carries the directive; without a number there it is 0.
     set -l directive 0
     if set -q answer[1]
-        string match -qr -- '^:[0-9]+$' $answer[-1]; and set directive (string sub -s 2 -- $answer[-1])
+        set -l number (string replace -rf -- '^:([0-9]+)$' '$1' $answer[-1]); and set directive $number
         set -e answer[-1]
     end
     __@ID@_debug "directive: $directive" "candidates: $answer"
 
-    if test (math "bitand($directive, @ERROR@)") -ne 0
+    # All six bits in one calculation: "1" and then one digit per bit, from
+    # @KEEP_ORDER@ down to @ERROR@, each 0 or 1; `string match -q` then tests a digit.
+    set -l bits (math "1000000 + bitand($directive, @KEEP_ORDER@) / @KEEP_ORDER@ * 100000 + bitand($directive, @FILTER_DIRS@) / @FILTER_DIRS@ * 10000 + bitand($directive, @FILTER_FILE_EXT@) / @FILTER_FILE_EXT@ * 1000 + bitand($directive, @NO_FILE_COMP@) / @NO_FILE_COMP@ * 100 + bitand($directive, @NO_SPACE@) / @NO_SPACE@ * 10 + bitand($directive, @ERROR@) / @ERROR@")
+    if string match -q -- '*1' $bits
         __@ID@_debug "$words[1] reported an error: completing file names"
         return 0
     end
     # Filtering by extension and directory-only completion are not done here:
     # plain file-name completion stands in for both.
-    if test (math "bitand($directive, @FILTER_FILE_EXT@)") -ne 0; or test (math "bitand($directive, @FILTER_DIRS@)") -ne 0
+    if string match -q -- '*1???' $bits; or string match -q -- '*1????' $bits
         __@ID@_debug "file filter asked for: completing all file names"
         return 0
     end
 
     # For "--flag=value" @PROGRAM@ completes the value alone, while fish matches
     # candidates against the whole token: put the flag part back in front.
-    set -l flag_part (string match -r -- '^-[^=]*=' "$current")
-    set -q flag_part[1]; and set answer $flag_part$answer
-
-    set -l matches
-    set -l typed_length (string length -- "$current")
-    for candidate in $answer
-        set -l word (string split -m 1 -- \t $candidate)[1]
-        set -l head (string sub -l $typed_length -- "$word")
-        test "$head" = "$current"; and set -a matches $word
+    if string match -q -- '-*=*' "$current"
+        set answer (string match -r -- '^-[^=]*=' "$current")$answer
     end
 
-    if not set -q matches[1]; and test (math "bitand($directive, @NO_FILE_COMP@)") -eq 0
+    # The candidates whose word begins with the current token.
+    set -l matches
+    if set -q answer[1]
+        set -l names (string replace -r -- '\t.*' '' $answer)
+        set -l heads (string sub -l (string length -- "$current") -- $names)
+        for name in $names
+            test "$heads[1]" = "$current"; and set -a matches $name
+            set -e heads[1]
+        end
+    end
+
+    if not set -q matches[1]; and not string match -q -- '*1??' $bits
         __@ID@_debug "no candidate fits: completing file names"
         return 0
     end
     # fish puts a blank after a lone match unless it ends in one of these
     # characters; a second candidate, the match with a full stop, leaves the
     # match as the common part to insert, without a blank.
-    if test (math "bitand($directive, @NO_SPACE@)") -ne 0; and test (count $matches) -eq 1
+    if string match -q -- '*1?' $bits; and test (count $matches) -eq 1
         string match -qr -- '[@=/:.,]$' $matches[1]; or set -a answer $matches[1].
     end
 
     set -g __@ID@_comp_candidates $answer
     set -g __@ID@_comp_offer 1
-    test (math "bitand($directive, @KEEP_ORDER@)") -ne 0; and set -g __@ID@_comp_ordered 1
+    string match -q -- '*1?????' $bits; and set -g __@ID@_comp_ordered 1
     return 0
 end
 
@@ -103,9 +113,11 @@ end
 # @PROGRAM@'s candidates (maybe none) are to be offered instead of file names.
 # Both entries test it at every attempt; @PROGRAM@ runs for the first only.
 function __@ID@_ready
-    set -l line (string join \n -- (commandline -cp))
+    # Its lines joined by blanks: the text only tells one attempt from the
+    # next, which needs no exact form.
+    set -l line (commandline -cp)
     if not set -q __@ID@_comp_line; or test "$__@ID@_comp_line" != "$line"
-        __@ID@_ask
+        __@ID@_ask "$line"
     end
     test "$__@ID@_comp_offer" = 1
 end

@@ -19,21 +19,6 @@ function __@ID@_debug {
     }
 }
 
-# The text @PROGRAM@ receives for one element of the command: a string without
-# its quotes and escapes, anything else (a variable, a subexpression, a
-# parenthesised pipeline) exactly as typed. Nothing is expanded or evaluated:
-# what is typed on the command line is only data here.
-function __@ID@_word_text {
-    param($Element)
-    if ($Element -is [System.Management.Automation.Language.StringConstantExpressionAst]) {
-        return $Element.Value
-    }
-    if ($Element -is [System.Management.Automation.Language.ExpandableStringExpressionAst]) {
-        return $Element.Value
-    }
-    return $Element.Extent.Text
-}
-
 # A candidate as PowerShell is to read it back from the command line: in
 # single quotes, inner ones doubled, when it holds a blank or a character that
 # means something to PowerShell.
@@ -52,9 +37,17 @@ function __@ID@_quote {
         $CursorPosition   # the cursor's offset in the whole input, as the AST's extents count
     )
 
+    # Every Tab runs this block, and in PowerShell each pipeline, cmdlet and
+    # function call costs far more than a loop or a .NET method: the block
+    # keeps to the latter.
+
     # The command cut at the cursor, one word per command element. A word the
-    # cursor stands inside is cut there too, less its opening quote.
-    $Words = @()
+    # cursor stands inside is cut there too, less its opening quote. The text
+    # @PROGRAM@ receives for an element is a string without its quotes and
+    # escapes, anything else (a variable, a subexpression, a parenthesised
+    # pipeline) exactly as typed. Nothing is expanded or evaluated: what is
+    # typed on the command line is only data here.
+    $Words = [System.Collections.Generic.List[string]]::new()
     $CursorInWord = $false
     $TypedWord = ''  # the word at the cursor as it stands on the line
     foreach ($Element in $CommandAst.CommandElements) {
@@ -63,13 +56,19 @@ function __@ID@_quote {
             break
         }
         if ($Extent.EndOffset -le $CursorPosition) {
-            $Words += @(__@ID@_word_text $Element)
+            if ($Element -is [System.Management.Automation.Language.StringConstantExpressionAst] -or
+                $Element -is [System.Management.Automation.Language.ExpandableStringExpressionAst]) {
+                $Words.Add($Element.Value)
+            }
+            else {
+                $Words.Add($Extent.Text)
+            }
             $CursorInWord = $Extent.EndOffset -eq $CursorPosition
             $TypedWord = $Extent.Text
         }
         else {
             $Typed = $Extent.Text.Substring(0, $CursorPosition - $Extent.StartOffset)
-            $Words += @($Typed -replace '^[''"\u2018-\u201E]', '')
+            $Words.Add(($Typed -replace '^[''"\u2018-\u201E]', ''))
             $CursorInWord = $true
             $TypedWord = $Typed
             break
@@ -80,13 +79,13 @@ function __@ID@_quote {
         return
     }
     $Program = $Words[0]
-    $Arguments = @($Words | Select-Object -Skip 1)
+    $Arguments = $Words.GetRange(1, $Words.Count - 1)
     if (-not $CursorInWord) {
         # The cursor stands after a blank: the word to complete is empty.
-        $Arguments += @('')
+        $Arguments.Add('')
         $TypedWord = ''
     }
-    $Current = $Arguments[-1]
+    $Current = $Arguments[$Arguments.Count - 1]
     __@ID@_debug "========= starting completion for $Program ========="
     __@ID@_debug "words: $Arguments"
 
@@ -95,7 +94,7 @@ function __@ID@_quote {
     # characters "", which the program's start-up turns into an empty word.
     # Where the setting does not exist, 7.2 (without the feature) passes the
     # legacy way, and later versions the standard way.
-    $Passing = Get-Variable -Name PSNativeCommandArgumentPassing -ValueOnly -ErrorAction Ignore
+    $Passing = $ExecutionContext.SessionState.PSVariable.GetValue('PSNativeCommandArgumentPassing')
     $Version = $PSVersionTable.PSVersion
     $Legacy = ($Version.Major -lt 7) -or ($Version.Major -eq 7 -and $Version.Minor -lt 2) -or
         ($null -eq $Passing -and $Version.Major -eq 7 -and $Version.Minor -eq 2) -or
@@ -111,16 +110,17 @@ function __@ID@_quote {
     # part and joins the words around it: there each such quote goes with a
     # backslash, and the backslashes before it doubled, so it arrives as a
     # character.
-    $RequestArguments = @('@REQUEST@')
+    $RequestArguments = [System.Collections.Generic.List[string]]::new()
+    $RequestArguments.Add('@REQUEST@')
     foreach ($Argument in $Arguments) {
         if ($Argument -eq '') {
-            $RequestArguments += @($EmptyWord)
+            $RequestArguments.Add($EmptyWord)
         }
         elseif ($Legacy) {
-            $RequestArguments += @($Argument -replace '(\\*)"', '$1$1\"')
+            $RequestArguments.Add(($Argument -replace '(\\*)"', '$1$1\"'))
         }
         else {
-            $RequestArguments += @($Argument)
+            $RequestArguments.Add($Argument)
         }
     }
 
@@ -130,7 +130,8 @@ function __@ID@_quote {
     try {
         # Each element of the array is one argument of the program, taken as
         # it is: no word goes through the parser again.
-        $Answer = @(& $Program @RequestArguments 2>$null)
+        $Request = $RequestArguments.ToArray()
+        $Answer = @(& $Program @Request 2>$null)
     }
     finally {
         $env:@ACTIVE_HELP_VAR@ = $SavedActiveHelp
@@ -140,7 +141,12 @@ function __@ID@_quote {
     $Directive = 0
     if ($Answer.Count -gt 0) {
         $Last = [string]$Answer[-1]
-        $Answer = @($Answer | Select-Object -First ($Answer.Count - 1))
+        if ($Answer.Count -gt 1) {
+            $Answer = $Answer[0..($Answer.Count - 2)]
+        }
+        else {
+            $Answer = @()
+        }
         if ($Last -match '^:([0-9]+)$') {
             $Directive = [int]$Matches[1]
         }
@@ -170,11 +176,11 @@ function __@ID@_quote {
 
     # PowerShell takes a completer's results as they come: keep only those
     # that begin with the word typed, ignoring case as PowerShell does.
-    $Candidates = @()
+    $Candidates = [System.Collections.Generic.List[object]]::new()
     foreach ($Line in $Answer) {
         $Name, $Description = ([string]$Line) -split "`t", 2
         if ($Name -and $Name.StartsWith($Current, [System.StringComparison]::OrdinalIgnoreCase)) {
-            $Candidates += @([pscustomobject]@{ Name = $FlagPart + $Name; Description = $Description })
+            $Candidates.Add([pscustomobject]@{ Name = $FlagPart + $Name; Description = $Description })
         }
     }
 
@@ -207,14 +213,29 @@ function __@ID@_quote {
     # the tooltip of the selected entry below the menu; Complete prints the
     # list items in columns and shows no tooltip, so the description joins the
     # list item; TabCompleteNext cycles through the words and shows neither.
+    # Only a list of several shows descriptions in its items, so only then
+    # is the key asked about. Where PSReadLine is loaded (every interactive
+    # session), its type is there and the one binding is asked for; its
+    # versions before 2.1 know no -Chord and list them all.
     $TabMode = ''
-    if (Get-Command -Name Get-PSReadLineKeyHandler -ErrorAction Ignore) {
-        $TabHandler = Get-PSReadLineKeyHandler | Where-Object { $_.Key -eq 'Tab' } | Select-Object -First 1
-        if ($TabHandler) {
-            $TabMode = $TabHandler.Function
+    $Longest = 0
+    if ($Candidates.Count -gt 1) {
+        if (('Microsoft.PowerShell.PSConsoleReadLine' -as [type]) -or
+            (Get-Command -Name Get-PSReadLineKeyHandler -ErrorAction Ignore)) {
+            try {
+                $TabHandler = @(Get-PSReadLineKeyHandler -Chord Tab -ErrorAction Stop)
+            }
+            catch {
+                $TabHandler = @(Get-PSReadLineKeyHandler | Where-Object { $_.Key -eq 'Tab' })
+            }
+            if ($TabHandler.Count -gt 0) {
+                $TabMode = $TabHandler[0].Function
+            }
+        }
+        foreach ($Candidate in $Candidates) {
+            $Longest = [Math]::Max($Longest, $Candidate.Name.Length)
         }
     }
-    $Longest = ($Candidates | ForEach-Object { $_.Name.Length } | Measure-Object -Maximum).Maximum
 
     foreach ($Candidate in $Candidates) {
         $ListItem = $Candidate.Name

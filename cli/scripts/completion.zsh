@@ -69,7 +69,11 @@ _@PROGRAM@()
     fi
 
     __@PROGRAM@_debug "Running: ${program[*]} @REQUEST@ ${(j: :)${(qq)args[@]}}"
-    out=$("${program[@]}" @REQUEST@ "${args[@]}" 2>/dev/null)
+    # The redirection stands outside the substitution: inside, it would make
+    # zsh fork a subshell that then forks the program, twice per TAB.
+    {
+        out=$("${program[@]}" @REQUEST@ "${args[@]}")
+    } 2>/dev/null
 
     # The last line carries the directive; a missing or garbled one counts
     # as 0.

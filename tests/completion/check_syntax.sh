@@ -26,13 +26,6 @@ closer='}'
 broken=$(<"$work/script")
 printf '%s\n' "${broken%"$closer"*}${broken##*"$closer"}" >"$work/broken"
 
-# ShellCheck's findings that the bash script means: `local a= b=` is an empty
-# assignment (SC1007), '\' is a lone backslash (SC1003), '~/' is compared as
-# typed (SC2088), the word-break characters are a pattern on purpose
-# (SC2295), and `prev` is filled by the bash-completion package's word
-# function for the caller (SC2034).
-shellcheck_excluded=SC1003,SC1007,SC2034,SC2088,SC2295
-
 failures=0
 # check WHAT COMMAND...: COMMAND must succeed.
 check() {
@@ -63,7 +56,7 @@ bash)
   require bash shellcheck
   for f in "$template" "$work/script" "$work/script-nodesc"; do
     check "bash -n $(basename "$f")" bash -n "$f"
-    check "shellcheck $(basename "$f")" shellcheck --shell=bash --exclude=$shellcheck_excluded "$f"
+    check "shellcheck $(basename "$f")" shellcheck --shell=bash "$f"
   done
   refuse "bash -n on a broken copy" bash -n "$work/broken"
   ;;

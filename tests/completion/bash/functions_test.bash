@@ -197,6 +197,19 @@ complete_line "$line" bexil list '"a b"' "'a \"b\"'" 'a\ b' '"x\"y\$z\\w\q"' "\$
 expect_args 'de-quoting' __complete list 'a b' 'a "b"' 'a b' 'x"y$z\w\q' $'t\tb' "it's" \
     '$HOME' '${HOME}' '$HOME' '*' "$HOME/x" '~' open
 
+# $'...' is decoded as bash decodes it, control characters included; on
+# older bash the script decodes by hand, which must agree with the shell too.
+complete_line "bexil list \$'a\\cAb' \$'\\x41\\0102' \$'\\u00e9\\c?'" \
+    bexil list "\$'a\\cAb'" "\$'\\x41\\0102'" "\$'\\u00e9\\c?'"
+expect_args '$'"'...'"' words' __complete list $'a\cAb' $'\x41\0102' $'\u00e9\c?'
+for raw in 'a\cAb' '\c?' '\c[' '\c\\x' 'a\c' 'a\c@b' '\0101' '\101' '\777' '\x41\x4g' '\x4142' \
+    '\xff' 'a\x0b' '\u00e9' '\U0001F600' 'a\u0000b' '\x' '\u' '\e\E\a\b\f\n\r\t\v' \
+    "it\\'s" '\"\?\\' '\z\8\C' 'a\0b'; do
+    eval "want=\$'$raw'"
+    __bexil_ansi_c_by_hand "$raw" got
+    [[ $got == "$want" ]] || fail "\$'$raw' decoded by hand: want $(printf %q "$want"), got $(printf %q "$got")"
+done
+
 # Nothing typed may run: command substitution, backquotes, arithmetic.
 complete_line 'bexil add -t "$(touch PWNED)" ' bexil add -t '"$(touch PWNED)"' ''
 expect_args 'quoted command substitution' __complete add -t '$(touch PWNED)' ''

@@ -4,6 +4,7 @@ package loaded ("package") or without it ("minimal").
 Usage: functions_test.py BEXIL package|minimal"""
 
 import os
+import re
 import subprocess
 import sys
 
@@ -11,9 +12,39 @@ sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 from fixture import Fixture, require
 
 
+# One TAB between two marks on standard error, for counting its forks.
+ONE_TAB = """
+[[ $1 == package ]] && source /usr/share/bash-completion/bash_completion
+source <("$BEXIL" completion bash)
+COMP_LINE='bexil add -' COMP_POINT=11 COMP_WORDS=(bexil add -) COMP_CWORD=2
+echo tab-starts >&2
+__start_bexil bexil - add
+echo tab-ends >&2
+echo "${#COMPREPLY[@]}"
+"""
+
+
+def forks_per_tab(fixture, mode):
+    """The processes one TAB starts (bexil included), counted by strace, and
+    how many candidates it offered."""
+    script = os.path.join(fixture.root, "one_tab.bash")
+    log = os.path.join(fixture.root, "strace.log")
+    with open(script, "w") as f:
+        f.write(ONE_TAB)
+    run = subprocess.run(["strace", "-f", "-o", log, "-e", "trace=clone,clone3,fork,vfork,write",
+                          "bash", "--norc", "--noprofile", script, mode],
+                         cwd=fixture.work, env=fixture.env(), capture_output=True, text=True,
+                         timeout=100)
+    with open(log) as f:
+        trace = f.read()
+    during = trace.split('"tab-starts\\n"', 1)[-1].split('"tab-ends\\n"', 1)[0]
+    forks = len(re.findall(r"\b(?:clone3?|v?fork)\(", during))
+    return forks, run.stdout.strip()
+
+
 def main():
     bexil, mode = sys.argv[1], sys.argv[2]
-    require(mode, "bash")
+    require(mode, "bash", "strace")
     fixture = Fixture(bexil)
     try:
         body = os.path.join(os.path.dirname(os.path.abspath(__file__)), "functions_test.bash")
@@ -21,6 +52,13 @@ def main():
                              cwd=fixture.work, env=fixture.env(), timeout=100)
         if fixture.pwned():
             print("FAIL: PWNED created:", fixture.pwned())
+            return 1
+        # TAB runs at every keystroke: bexil itself is the one process it
+        # may start.
+        forks, offered = forks_per_tab(fixture, mode)
+        if (forks, offered) != (1, "4"):
+            print("FAIL [%s] one TAB: %d process(es) started, %s candidate(s); want 1 and 4"
+                  % (mode, forks, offered))
             return 1
         return run.returncode
     finally:

@@ -7,12 +7,11 @@ Usage: interactive_test.py BEXIL package|minimal
 
 import os
 import re
-import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 from fixture import BASH_COMPLETION, Fixture, require
+from tmux_session import Failure, Terminal
 
 WAIT_SECONDS = 20  # per screen change; generous for a loaded machine
 
@@ -31,45 +30,38 @@ complete -o default -F __start_bexil fakebexil
 
 
 class Shell:
-    """One interactive bash in a private tmux server."""
+    """One interactive bash in a terminal of its own."""
 
     def __init__(self, fixture, mode):
         self.fixture = fixture
-        # Inside the fixture, so it goes away with it.
-        self.socket = os.path.join(fixture.root, "tmux.sock")
         rc = os.path.join(fixture.root, "rc")
         with open(rc, "w") as f:
             f.write(RC.format(package=("source " + BASH_COMPLETION) if mode == "package" else ""))
-        env = ["%s=%s" % kv for kv in fixture.env().items()]
-        self.tmux("new-session", "-d", "-s", "t", "-x", "80", "-y", "50", "-c", fixture.work,
-                  "env", "-i", *env, "bash", "--norc", "--noprofile", "-i")
-        self.keys("source %s" % rc, "Enter")
-        self.reset()
-
-    def tmux(self, *args):
-        return subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", *args],
-                              check=True, capture_output=True, text=True, timeout=30).stdout
+        # The socket inside the fixture, so it goes away with it.
+        self.terminal = Terminal(os.path.join(fixture.root, "tmux.sock"),
+                                 ["bash", "--norc", "--noprofile", "-i"], fixture.env(),
+                                 fixture.work, width=80, height=50, timeout=WAIT_SECONDS)
+        try:
+            self.keys("source %s" % rc, "Enter")
+            self.reset()
+        except Failure:
+            self.terminal.close()
+            raise
 
     def keys(self, *keys):
         for key in keys:
             # Named keys (Tab, Enter, C-u) go as keys, anything else literally.
-            literal = [] if re.fullmatch(r"Tab|Enter|C-[a-z]", key) else ["-l"]
-            self.tmux("send-keys", "-t", "t", *literal, key)
+            if re.fullmatch(r"Tab|Enter|C-[a-z]", key):
+                self.terminal.press(key)
+            else:
+                self.terminal.type(key)
 
     def screen(self):
-        lines = self.tmux("capture-pane", "-p", "-J", "-t", "t").splitlines()
-        return "\n".join(line.rstrip() for line in lines).strip("\n")
+        return self.terminal.screen()
 
     def wait(self, what, check):
         """Polls the screen until check(screen) holds; raises after the limit."""
-        deadline = time.monotonic() + WAIT_SECONDS
-        while True:
-            screen = self.screen()
-            if check(screen):
-                return screen
-            if time.monotonic() > deadline:
-                raise AssertionError("%s; the screen shows:\n%s" % (what, screen))
-            time.sleep(0.05)
+        return self.terminal.wait_screen(what, check)
 
     def reset(self):
         """An empty line at the top of a cleared screen."""
@@ -77,8 +69,7 @@ class Shell:
         self.wait("no fresh prompt", lambda s: s == "$")
 
     def close(self):
-        subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", "kill-server"],
-                       capture_output=True, timeout=30)
+        self.terminal.close()
 
 
 def last_line(screen):
@@ -109,7 +100,7 @@ def expect_listing(shell, typed, present, absent=(), tabs=2):
     screen = shell.wait("%r and %d TABs should list %s" % (typed, tabs, present), listed)
     for text in absent:
         if text in screen:
-            raise AssertionError("%r and %d TABs show %r:\n%s" % (typed, tabs, text, screen))
+            raise Failure("%r and %d TABs show %r:\n%s" % (typed, tabs, text, screen))
     return screen
 
 
@@ -153,7 +144,7 @@ def run_cases(shell, fixture):
     with open(debug_log) as f:
         requests = [line for line in f if line.startswith("request:")]
     if not requests or any(r != "request: bexil __complete add -t a\\ b -\n" for r in requests):
-        raise AssertionError("requests sent for a quoted blank: %r" % requests)
+        raise Failure("requests sent for a quoted blank: %r" % requests)
 
     # Without descriptions: names only.
     shell.reset()
@@ -176,7 +167,7 @@ def run_cases(shell, fixture):
         # The first TAB inserts "-", common to both flags.
         expect_listing(shell, line, flags, tabs=3)
         if fixture.pwned():
-            raise AssertionError("%r created %s" % (line, fixture.pwned()))
+            raise Failure("%r created %s" % (line, fixture.pwned()))
     # After a backquoted word bash itself completes no further word that has
     # begun, so only the first TAB is ours here.
     expect_line(shell, "bexil add -t `touch PWNED` ", ["Tab"], "bexil add -t `touch PWNED` -")
@@ -184,7 +175,7 @@ def run_cases(shell, fixture):
                  "bexil add -t $(($(touch PWNED)))", "bexil $(touch PWNED)"]:
         expect_line(shell, line, ["Tab", "Tab"], line)
         if fixture.pwned():
-            raise AssertionError("%r created %s" % (line, fixture.pwned()))
+            raise Failure("%r created %s" % (line, fixture.pwned()))
 
     # Active help: the message above the prompt on the second TAB, then the
     # prompt and the line again, ready for more typing.
@@ -203,7 +194,7 @@ def main():
     try:
         shell = Shell(fixture, mode)
         run_cases(shell, fixture)
-    except AssertionError as e:
+    except Failure as e:
         print("FAIL [%s] %s" % (mode, e))
         return 1
     finally:

@@ -13,16 +13,14 @@ An empty PWSH means PowerShell is not installed: skipped, or failed in CI.
 
 import os
 import re
-import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 from fixture import Fixture, require_pwsh
 from require import require
+from tmux_session import Failure, Terminal
 
 TIMEOUT = 30.0  # per wait; PowerShell's first completion is slow to start
-POLL = 0.05
 
 PROFILE = r"""function prompt { '> ' }
 Set-PSReadLineOption -BellStyle None
@@ -37,86 +35,58 @@ bexil completion powershell | Out-String | Invoke-Expression
 """
 
 
-class Failure(Exception):
-    """A check that did not hold; the message says what was seen."""
-
-
 class Session:
-    """One interactive pwsh in a private tmux server, reading the profile."""
+    """One interactive pwsh in a terminal of its own, reading the profile."""
 
     def __init__(self, pwsh, fixture):
         self.fixture = fixture
-        self.socket = os.path.join(fixture.root, "tmux.sock")
         self.buffer = os.path.join(fixture.home, "buffer")
         # Where pwsh looks for the current user's profile on Linux and macOS.
         profile_dir = os.path.join(fixture.home, ".config", "powershell")
         os.makedirs(profile_dir)
         with open(os.path.join(profile_dir, "Microsoft.PowerShell_profile.ps1"), "w") as f:
             f.write(PROFILE)
-        env = ["%s=%s" % kv for kv in fixture.env("logbin").items()]
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "120", "-y", "40",
-                  "-c", fixture.cwd, "env", "-i", *env, pwsh, "-NoLogo")
-        self.wait("the first prompt", lambda: self.screen() == ">")
-
-    def tmux(self, *args):
-        done = subprocess.run(["tmux", "-S", self.socket, *args], stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, text=True, timeout=30)
-        if done.returncode != 0:
-            raise Failure("tmux %s failed: %s" % (args[0], done.stderr.strip()))
-        return done.stdout
+        self.terminal = Terminal(os.path.join(fixture.root, "tmux.sock"), [pwsh, "-NoLogo"],
+                                 fixture.env("logbin"), fixture.cwd, width=120, height=40,
+                                 timeout=TIMEOUT)
+        try:
+            self.terminal.wait("the first prompt", lambda: self.screen() == ">")
+        except Failure:
+            self.terminal.close()
+            raise
 
     def screen(self):
-        lines = self.tmux("capture-pane", "-p", "-J").splitlines()
-        return "\n".join(line.rstrip() for line in lines).strip("\n")
-
-    def wait(self, what, condition):
-        deadline = time.monotonic() + TIMEOUT
-        while not condition():
-            if time.monotonic() > deadline:
-                raise Failure("timed out waiting for %s; screen:\n%s" % (what, self.screen()))
-            time.sleep(POLL)
+        return self.terminal.screen()
 
     def type(self, text, keys, until=()):
         """Types `text` on a cleared line, presses `keys`, and returns the
         line afterwards and the screen. With `until` (regular expressions),
         the screen is taken once it matches them all, before the line is
         asked for: asking closes a menu."""
-        self.tmux("send-keys", "C-e", "C-u", "C-l")
-        self.wait("an empty screen", lambda: self.screen() == ">")
+        terminal = self.terminal
+        terminal.press("C-e", "C-u", "C-l")
+        terminal.wait("an empty screen", lambda: self.screen() == ">")
         if os.path.exists(self.buffer):
             os.remove(self.buffer)
-        self.tmux("send-keys", "-l", text)
-        for key in keys:
-            self.tmux("send-keys", key)
+        terminal.type(text)
+        terminal.press(*keys)
         screen = None
         if until:
-            self.wait("%s on the screen" % (until,),
-                      lambda: all(re.search(p, self.screen(), re.M) for p in until))
-            screen = self.settled_screen()
-        self.tmux("send-keys", "F12")
-        self.wait("the line after %r" % text, lambda: os.path.exists(self.buffer))
+            terminal.wait("%s on the screen" % (until,),
+                          lambda: all(re.search(p, self.screen(), re.M) for p in until))
+            screen = terminal.settled_screen()
+        terminal.press("F12")
+        terminal.wait("the line after %r" % text, lambda: os.path.exists(self.buffer))
         with open(self.buffer) as f:
             line = f.read()
-        return line, screen if until else self.settled_screen()
-
-    def settled_screen(self):
-        """The screen once it has stopped changing."""
-        previous, same = None, 0
-        deadline = time.monotonic() + TIMEOUT
-        while same < 4 and time.monotonic() < deadline:
-            current = self.screen()
-            same = same + 1 if current == previous else 0
-            previous = current
-            time.sleep(POLL)
-        return previous
+        return line, screen if until else terminal.settled_screen()
 
     def run(self, command):
         """Runs `command` at the prompt, for setting the session up."""
         self.type(command, ["Enter"])
 
     def close(self):
-        subprocess.run(["tmux", "-S", self.socket, "kill-server"],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.terminal.close()
 
 
 def check(condition, what, screen):

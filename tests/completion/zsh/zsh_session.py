@@ -8,12 +8,12 @@ completion before it has finished and exactly what the line now holds.
 
 import os
 import shutil
-import subprocess
+import sys
 import tempfile
-import time
 
-TIMEOUT = 20.0
-POLL = 0.05
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from tmux_session import Failure, Terminal
+
 PROMPT = "> "
 
 ZSHRC = r"""
@@ -31,10 +31,6 @@ zle -N __test_dump_buffer
 bindkey '^Xy' __test_dump_buffer
 {extra}
 """
-
-
-class Failure(Exception):
-    """A check that did not hold; the message says what was seen."""
 
 
 class Session:
@@ -81,7 +77,6 @@ class Session:
 
         self.buffer_file = os.path.join(self.home, "buffer")
         self.argv_log = os.path.join(self.tmp, "argv.log")
-        self.socket = os.path.join(self.tmp, "tmux.sock")
         shell_env = {
             "PATH": self.bindir + ":/usr/bin:/bin",
             "HOME": self.home,
@@ -90,18 +85,17 @@ class Session:
             "LANG": "C.UTF-8",
             "BEXIL_ARGV_LOG": self.argv_log,
         }
-        command = ["env", "-i"] + ["%s=%s" % kv for kv in shell_env.items()] + ["zsh", "-d", "-i"]
         try:
-            self._tmux("-f", "/dev/null", "new-session", "-d", "-x", "160", "-y", "50",
-                       "-c", self.cwd, " ".join(_shell_quote(w) for w in command))
-            self._wait(lambda: self.screen() == PROMPT.rstrip(), "the first prompt")
+            self.terminal = Terminal(os.path.join(self.tmp, "tmux.sock"), ["zsh", "-d", "-i"],
+                                     shell_env, self.cwd, width=160, height=50)
+            self.terminal.wait("the first prompt", lambda: self.screen() == PROMPT.rstrip())
         except Failure:
             self.close()
             raise
 
     def close(self):
-        subprocess.run(["tmux", "-S", self.socket, "kill-server"],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if hasattr(self, "terminal"):
+            self.terminal.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def __enter__(self):
@@ -112,8 +106,7 @@ class Session:
 
     def screen(self):
         """The visible pane, trailing blanks and empty lines removed."""
-        out = self._tmux("capture-pane", "-p").stdout
-        return "\n".join(line.rstrip() for line in out.splitlines()).strip("\n")
+        return self.terminal.screen()
 
     def run(self, command_line):
         """Types `command_line` and Enter, for setting the shell up."""
@@ -125,53 +118,21 @@ class Session:
         self._clear()
         if os.path.exists(self.buffer_file):
             os.remove(self.buffer_file)
-        if text:
-            self._tmux("send-keys", "-l", text)
-        for key in keys:
-            self._tmux("send-keys", key)
-        self._tmux("send-keys", "C-x", "y")
-        self._wait(lambda: os.path.exists(self.buffer_file), "the line after " + repr(text))
+        self.terminal.type(text)
+        self.terminal.press(*keys)
+        self.terminal.press("C-x", "y")
+        self.terminal.wait("the line after " + repr(text), lambda: os.path.exists(self.buffer_file))
         with open(self.buffer_file) as f:
             line = f.read()[:-1]
-        return line, self._settled_screen()
+        return line, self.terminal.settled_screen()
 
     def wait_for_screen(self, wanted):
         """Returns the screen once it contains `wanted`."""
-        self._wait(lambda: wanted in self.screen(), repr(wanted) + " on the screen")
-        return self.screen()
+        return self.terminal.wait_screen(repr(wanted) + " on the screen", lambda s: wanted in s)
 
     def _clear(self):
-        self._tmux("send-keys", "C-e", "C-u", "C-l")
-        self._wait(lambda: self.screen() == PROMPT.rstrip(), "an empty screen")
-
-    def _settled_screen(self):
-        previous, same = None, 0
-        deadline = time.monotonic() + TIMEOUT
-        while same < 4 and time.monotonic() < deadline:
-            current = self.screen()
-            same = same + 1 if current == previous else 0
-            previous = current
-            time.sleep(POLL)
-        return previous
-
-    def _wait(self, condition, what):
-        deadline = time.monotonic() + TIMEOUT
-        while not condition():
-            if time.monotonic() > deadline:
-                raise Failure("timed out waiting for %s; screen:\n%s" % (what, self.screen()))
-            time.sleep(POLL)
-
-    def _tmux(self, *args):
-        done = subprocess.run(["tmux", "-S", self.socket] + list(args),
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        if done.returncode != 0:
-            # Mostly: the shell has exited and taken the tmux server with it.
-            raise Failure("tmux %s failed: %s" % (args[0], done.stderr.strip()))
-        return done
-
-
-def _shell_quote(word):
-    return "'" + word.replace("'", "'\\''") + "'"
+        self.terminal.press("C-e", "C-u", "C-l")
+        self.terminal.wait("an empty screen", lambda: self.screen() == PROMPT.rstrip())
 
 
 def missing_tools():
