@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ std::vector<std::string> fittingErrors(const Call& call) {
   return {"EIO"};
 }
 
+// The byte whose lock SQLite takes first to begin a write, at 1 GiB.
+constexpr int64_t kPendingByte = 1073741824;
+
 // One run of the enumeration: the call to fail and the error it gets.
 struct Point {
   Call call;
@@ -61,13 +65,11 @@ struct Point {
 };
 
 bool removesTheJournal(const Call& call) {
-  return call.name.starts_with("unlink") &&
-         call.text.find("~/.bexil/todos.db-journal") != std::string::npos;
+  return call.name.starts_with("unlink") && isOnPath(call, "~/.bexil/todos.db-journal");
 }
 
 bool syncsTheDirectory(const Call& call) {
-  return (call.name == "fsync" || call.name == "fdatasync") &&
-         call.text.find("<~/.bexil>") != std::string::npos;
+  return (call.name == "fsync" || call.name == "fdatasync") && isOnPath(call, "~/.bexil");
 }
 
 // How one run ended, for the summary.
@@ -182,10 +184,9 @@ TEST(AfterTheCommit, AFailureToReleaseTheLockReportsTheStoredChange) {
     std::vector<Call> releases;
     bool releasing = false;
     for (const Call& call : clean.calls) {
-      if (call.name == "fcntl" && call.text.find("l_type=F_UNLCK") == std::string::npos &&
-          call.text.find("l_start=1073741824,") != std::string::npos)
-        releasing = false;
-      if (releasing && call.name == "fcntl") releases.push_back(call);
+      const std::optional<LockRequest> lock = lockRequest(call);
+      if (lock && lock->type != "F_UNLCK" && lock->start == kPendingByte) releasing = false;
+      if (releasing && lock) releases.push_back(call);
       releasing = releasing || removesTheJournal(call);
     }
     ASSERT_FALSE(releases.empty()) << command.label << " releases no lock after its commit";
