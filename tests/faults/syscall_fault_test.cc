@@ -58,18 +58,10 @@ constexpr int64_t kPendingByte = 1073741824;
 struct Point {
   Call call;
   std::string error;
-  // The call syncs the data directory after the journal was removed: the
-  // change is in the file, but whether its commit would outlive a power
-  // cut is unknown, and the failure is reported as it is.
-  bool afterTheJournal = false;
 };
 
 bool removesTheJournal(const Call& call) {
   return call.name.starts_with("unlink") && isOnPath(call, "~/.bexil/todos.db-journal");
-}
-
-bool syncsTheDirectory(const Call& call) {
-  return (call.name == "fsync" || call.name == "fdatasync") && isOnPath(call, "~/.bexil");
 }
 
 // How one run ended, for the summary.
@@ -101,7 +93,7 @@ std::vector<std::string> runPoint(const Command& command, const Point& point, En
     const bool fitting =
         command.writes ? result.out.empty() : command.success.starts_with(result.out);
     if (!fitting) problems.push_back("printed what it should not: " + describe(result));
-    if (!point.afterTheJournal) expected = &command.before;
+    expected = &command.before;
   } else {
     problems.push_back("ended neither with success nor with a failure: " + describe(result));
   }
@@ -148,11 +140,8 @@ TEST_P(FailureAtEveryCall, EndsInSuccessOrInTheStateBefore) {
   ASSERT_FALSE(clean.calls.empty());
 
   std::vector<Point> points;
-  bool journalRemoved = false;
   for (const Call& call : clean.calls) {
-    for (const std::string& error : fittingErrors(call))
-      points.push_back({call, error, journalRemoved && syncsTheDirectory(call)});
-    journalRemoved = journalRemoved || removesTheJournal(call);
+    for (const std::string& error : fittingErrors(call)) points.push_back({call, error});
   }
   std::vector<Ending> endings(points.size());
   runCases(
@@ -168,7 +157,9 @@ TEST_P(FailureAtEveryCall, EndsInSuccessOrInTheStateBefore) {
 // but the lock goes as soon as the process closes the file, which it does at
 // once, so nothing of the failure outlives the command. The command reports
 // its success: a failure would only make whoever retries it add the to-do
-// twice, or see "No todo found" for the to-do it just removed.
+// twice, or see "No todo found" for the to-do it just removed. (A failed sync
+// of the directory after the journal's removal is reported as a success for
+// the same reason; the enumeration above fails it with each of its errors.)
 TEST(AfterTheCommit, AFailureToReleaseTheLockReportsTheStoredChange) {
   if (const std::string problem = tracerProblem(); !problem.empty()) {
     if (inCI()) FAIL() << problem;
