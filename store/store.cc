@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/fatal.h"
+#include "store/commit_outcome.h"
 #include "store/sqlite_error.h"
 
 namespace store {
@@ -78,18 +79,6 @@ void noteChange(void* watch, int, const char*, const char*, sqlite3_int64) {
   ++static_cast<CommitWatch*>(watch)->changedRows;
 }
 
-// Whether a step that failed has stored its change all the same. Once SQLite
-// has begun to commit, it reports these two codes only when giving up the
-// write lock fails, which it does only after the journal is gone: the change
-// is in the file for good. The lock goes when the process closes the file,
-// which it does at once, so nothing of the failure outlives the command;
-// reporting it would only make a user or a script that retries make the
-// change twice.
-bool storedAllTheSame(sqlite3* db, const CommitWatch& watch) {
-  const int code = sqlite3_extended_errcode(db);
-  return watch.committing && (code == SQLITE_IOERR_RDLOCK || code == SQLITE_IOERR_UNLOCK);
-}
-
 }  // namespace
 
 base::Status Store::connect() {
@@ -127,7 +116,10 @@ base::Status Store::execute(std::string_view sql, std::initializer_list<Arg> arg
   sqlite3_update_hook(db_.get(), nullptr, nullptr);
   sqlite3_commit_hook(db_.get(), nullptr, nullptr);
   const bool done = rc == SQLITE_DONE || rc == SQLITE_ROW;
-  if (!done && !storedAllTheSame(db_.get(), watch)) {
+  // A change that is in the file is reported as stored, even where SQLite
+  // reports a failure of the commit's last steps (see decideCommitOutcome).
+  const int code = done ? rc : sqlite3_extended_errcode(db_.get());
+  if (decideCommitOutcome(code, watch.committing) == CommitOutcome::kFailed) {
     base::Status failure = base::Status::Error(sqliteErrorText(db_.get()));
     sqlite3_reset(stmt.get());
     sqlite3_clear_bindings(stmt.get());

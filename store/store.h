@@ -56,8 +56,9 @@ class Store {
   // Runs one statement with positional arguments (the first binds to
   // parameter 1), stepping it once. On success fills `changes` if given.
   // Failures carry SQLite's error text; a failed statement changed nothing.
-  // A failure to give up the lock after the change was committed is no
-  // failure: the change is stored, and the lock goes with the process.
+  // A failure of the commit's last steps after the change reached the file
+  // (giving up the lock, syncing the directory once the journal is gone) is
+  // no failure: the change is stored (see decideCommitOutcome).
   base::Status execute(std::string_view sql, std::initializer_list<Arg> args,
                        Changes* changes = nullptr);
 

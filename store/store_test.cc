@@ -14,10 +14,15 @@
 #include <thread>
 #include <vector>
 
-#include "store/test_fixtures.h"
+#include "tests/support/damaged_database.h"
+#include "tests/support/files.h"
 
 namespace store {
 namespace {
+
+using tests::DamagedDatabase;
+using tests::readFile;
+using tests::writeDamagedDatabase;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

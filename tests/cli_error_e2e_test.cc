@@ -194,9 +194,8 @@ TEST(ShellScriptError, FailedWriteIsReportedWithUsage) {
   TempDir home;
   RunOptions options;
   options.env = {"HOME=" + home.path()};
-  options.binary = "/bin/sh";
-  const RunResult result =
-      runBexil({"-c", "exec \"$0\" completion zsh >/dev/full", bexilBinary()}, options);
+  const RunResult result = runProgram(
+      {"/bin/sh", "-c", "exec \"$0\" completion zsh >/dev/full", bexilBinary()}, options);
   EXPECT_EQ(result.status, 1);
   const std::string& err = result.err;
   const size_t firstEnd = err.find('\n');
@@ -215,8 +214,8 @@ TEST(CompletionDebugFile, IsCreatedAppendedAndItsFailedWriteReported) {
   const auto request = [&](const std::string& debugFile) {
     RunOptions options;
     options.env = {"HOME=" + home.path(), "BASH_COMP_DEBUG_FILE=" + debugFile};
-    options.binary = "/bin/sh";
-    return runBexil({"-c", "umask 000; exec \"$0\" __complete foo ''", bexilBinary()}, options);
+    return runProgram({"/bin/sh", "-c", "umask 000; exec \"$0\" __complete foo ''", bexilBinary()},
+                      options);
   };
   const std::string log = home.path() + "/debug.log";
   for (int run = 1; run <= 2; ++run) {
@@ -262,12 +261,12 @@ TEST(StandardOutputError, FailedHelpOrAnswerIsReportedWithUsage) {
   TempDir home;
   RunOptions options;
   options.env = {"HOME=" + home.path()};
-  options.binary = "/bin/sh";
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::PrintToString(row.args));
-    std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" >/dev/full", bexilBinary()};
+    std::vector<std::string> args = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full",
+                                     bexilBinary()};
     args.insert(args.end(), row.args.begin(), row.args.end());
-    const RunResult result = runBexil(args, options);
+    const RunResult result = runProgram(args, options);
     EXPECT_EQ(result.err, row.err);
     EXPECT_EQ(result.status, row.status);
   }

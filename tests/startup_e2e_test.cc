@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "store/test_fixtures.h"
 #include "tests/support/expected_texts.h"
+#include "tests/support/files.h"
 #include "tests/support/run.h"
 
 namespace tests {
@@ -160,7 +160,7 @@ TEST(DataDirectory, RegularFileInItsPlaceIsFatal) {
     SCOPED_TRACE("bexil " + testing::PrintToString(args));
     expectFatal(runBexilIn(home.path(), args), "mkdir " + home.path() + "/.bexil: not a directory");
   }
-  EXPECT_EQ(store::readFile(home.path() + "/.bexil"), "keep me");
+  EXPECT_EQ(readFile(home.path() + "/.bexil"), "keep me");
 }
 
 TEST(DataDirectory, SymlinkToDirectoryIsUsed) {

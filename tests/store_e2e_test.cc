@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/test_fixtures.h"
+#include "tests/support/files.h"
 #include "tests/support/run.h"
 
 namespace tests {
@@ -61,7 +61,7 @@ TEST_F(StoreHome, FileThatIsNotADatabaseIsLeftAlone) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"list"}, {"add", "-t", "a", "-d", "b"}, {"complete", "-i", "1"}, {"remove", "-i", "1"}})
     expectFatal(args, "file is not a database");
-  EXPECT_EQ(store::readFile(db_), text);
+  EXPECT_EQ(readFile(db_), text);
 }
 
 TEST_F(StoreHome, EmptyFileIsAnEmptyDatabase) {

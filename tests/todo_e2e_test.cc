@@ -201,11 +201,10 @@ TEST(UnwritableOutput, EndsEveryCommandWithTheWriteError) {
       ASSERT_EQ(runBexilIn(home.path(), {"add", "-t", "a", "-d", "b"}).out, kAdded);
       RunOptions options;
       options.env = {"HOME=" + home.path()};
-      options.binary = "/bin/sh";
       std::vector<std::string> args = {
-          "-c", std::string("exec \"$0\" \"$@\" ") + stream.redirection, bexilBinary()};
+          "/bin/sh", "-c", std::string("exec \"$0\" \"$@\" ") + stream.redirection, bexilBinary()};
       args.insert(args.end(), command.begin(), command.end());
-      const RunResult result = runBexil(args, options);
+      const RunResult result = runProgram(args, options);
       EXPECT_EQ(result.status, 1) << command.front() << " " << stream.redirection;
       EXPECT_EQ(maskTimes(result.err),
                 std::string("<time> write /dev/stdout: ") + stream.reason + "\n")

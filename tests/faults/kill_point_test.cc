@@ -18,9 +18,9 @@
 #include <tuple>
 #include <vector>
 
-#include "store/test_fixtures.h"
 #include "tests/faults/scenario.h"
 #include "tests/faults/tracer.h"
+#include "tests/support/files.h"
 
 namespace tests {
 namespace {
@@ -76,8 +76,8 @@ std::vector<std::string> killAt(const Command& command, const Call& call, Leftov
   const bool reported = result.out == command.success;
   if (result.status != kKilled || !result.err.empty() || (!reported && !result.out.empty()))
     problems.push_back("the killed run ended with " + describe(result));
-  if (std::filesystem::exists(home.dbPath())) leftover.db = store::readFile(home.dbPath());
-  leftover.journal = store::readFile(home.journalPath());
+  if (std::filesystem::exists(home.dbPath())) leftover.db = readFile(home.dbPath());
+  leftover.journal = readFile(home.journalPath());
 
   leftover.settled = expectSettlesToEither(home, command.before, command.after, problems);
   if (leftover.settled == nullptr) return problems;
@@ -108,10 +108,10 @@ bool learnRecovery(const Leftover& leftover, Recovery& recovery) {
   recovery.after = stateIn(home.path());
   bool rolledBack = false;
   for (const Call& call : clean.calls) {
-    rolledBack = rolledBack || (call.name.starts_with("pwrite") &&
-                                call.text.find("<~/.bexil/todos.db>") != std::string::npos);
+    rolledBack =
+        rolledBack || (call.name.starts_with("pwrite") && isOnPath(call, "~/.bexil/todos.db"));
     recovery.calls.push_back(call);
-    if (call.name.starts_with("unlink") && call.text.find("todos.db-journal") != std::string::npos)
+    if (call.name.starts_with("unlink") && isOnPath(call, "~/.bexil/todos.db-journal"))
       return rolledBack;
   }
   return false;

@@ -1,4 +1,5 @@
 #include "tests/faults/scenario.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,8 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
-
-#include "store/test_fixtures.h"
 
 namespace tests {
 
@@ -118,7 +117,7 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 
 State stateIn(const std::string& home) {
   const std::string db = home + "/.bexil/todos.db";
-  State state{store::readFile(db), readTodos(db), ""};
+  State state{readFile(db), readTodos(db), ""};
   const RunResult list = runBexilIn(home, {"list"});
   EXPECT_EQ(list.status, 0) << describe(list);
   state.listing = list.out;
@@ -186,7 +185,7 @@ void expectState(const Home& home, const State& expected, std::vector<std::strin
   const std::vector<StoredTodo> rows = readTodos(home.dbPath());
   if (!sameRows(rows, expected.rows))
     problems.push_back("the file holds " + rowsText(rows) + ", not " + rowsText(expected.rows));
-  if (store::readFile(home.dbPath()) != expected.bytes)
+  if (readFile(home.dbPath()) != expected.bytes)
     problems.push_back("the file's bytes differ from the expected state's");
 }
 

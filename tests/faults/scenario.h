@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/robustness/database.h"
+#include "tests/support/database.h"
 #include "tests/support/run.h"
 
 // The small world the fault enumerations run in: a fixture database made by

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,24 +51,17 @@ std::vector<std::string> fittingErrors(const Call& call) {
   return {"EIO"};
 }
 
+// The byte whose lock SQLite takes first to begin a write, at 1 GiB.
+constexpr int64_t kPendingByte = 1073741824;
+
 // One run of the enumeration: the call to fail and the error it gets.
 struct Point {
   Call call;
   std::string error;
-  // The call syncs the data directory after the journal was removed: the
-  // change is in the file, but whether its commit would outlive a power
-  // cut is unknown, and the failure is reported as it is.
-  bool afterTheJournal = false;
 };
 
 bool removesTheJournal(const Call& call) {
-  return call.name.starts_with("unlink") &&
-         call.text.find("~/.bexil/todos.db-journal") != std::string::npos;
-}
-
-bool syncsTheDirectory(const Call& call) {
-  return (call.name == "fsync" || call.name == "fdatasync") &&
-         call.text.find("<~/.bexil>") != std::string::npos;
+  return call.name.starts_with("unlink") && isOnPath(call, "~/.bexil/todos.db-journal");
 }
 
 // How one run ended, for the summary.
@@ -99,7 +93,7 @@ std::vector<std::string> runPoint(const Command& command, const Point& point, En
     const bool fitting =
         command.writes ? result.out.empty() : command.success.starts_with(result.out);
     if (!fitting) problems.push_back("printed what it should not: " + describe(result));
-    if (!point.afterTheJournal) expected = &command.before;
+    expected = &command.before;
   } else {
     problems.push_back("ended neither with success nor with a failure: " + describe(result));
   }
@@ -146,11 +140,8 @@ TEST_P(FailureAtEveryCall, EndsInSuccessOrInTheStateBefore) {
   ASSERT_FALSE(clean.calls.empty());
 
   std::vector<Point> points;
-  bool journalRemoved = false;
   for (const Call& call : clean.calls) {
-    for (const std::string& error : fittingErrors(call))
-      points.push_back({call, error, journalRemoved && syncsTheDirectory(call)});
-    journalRemoved = journalRemoved || removesTheJournal(call);
+    for (const std::string& error : fittingErrors(call)) points.push_back({call, error});
   }
   std::vector<Ending> endings(points.size());
   runCases(
@@ -166,7 +157,9 @@ TEST_P(FailureAtEveryCall, EndsInSuccessOrInTheStateBefore) {
 // but the lock goes as soon as the process closes the file, which it does at
 // once, so nothing of the failure outlives the command. The command reports
 // its success: a failure would only make whoever retries it add the to-do
-// twice, or see "No todo found" for the to-do it just removed.
+// twice, or see "No todo found" for the to-do it just removed. (A failed sync
+// of the directory after the journal's removal is reported as a success for
+// the same reason; the enumeration above fails it with each of its errors.)
 TEST(AfterTheCommit, AFailureToReleaseTheLockReportsTheStoredChange) {
   if (const std::string problem = tracerProblem(); !problem.empty()) {
     if (inCI()) FAIL() << problem;
@@ -182,10 +175,9 @@ TEST(AfterTheCommit, AFailureToReleaseTheLockReportsTheStoredChange) {
     std::vector<Call> releases;
     bool releasing = false;
     for (const Call& call : clean.calls) {
-      if (call.name == "fcntl" && call.text.find("l_type=F_UNLCK") == std::string::npos &&
-          call.text.find("l_start=1073741824,") != std::string::npos)
-        releasing = false;
-      if (releasing && call.name == "fcntl") releases.push_back(call);
+      const std::optional<LockRequest> lock = lockRequest(call);
+      if (lock && lock->type != "F_UNLCK" && lock->start == kPendingByte) releasing = false;
+      if (releasing && lock) releases.push_back(call);
       releasing = releasing || removesTheJournal(call);
     }
     ASSERT_FALSE(releases.empty()) << command.label << " releases no lock after its commit";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/run.h"
+#include "tests/support/strace_log.h"
 
 // bexil run under a system-call tracer that watches only the data directory
 // and the files SQLite keeps in it. A clean run lists the calls made on
@@ -12,13 +13,6 @@
 // number, or kills the process with SIGKILL as it enters the call.
 
 namespace tests {
-
-// One system call on a watched path.
-struct Call {
-  std::string name;    // "pwrite64", "fcntl", …
-  int occurrence = 0;  // 1 for the run's first call of this name on the watched paths, …
-  std::string text;    // as traced, descriptors shown with their paths, HOME as "~"
-};
 
 // The disturbance of one run: the `occurrence`-th call named `name` fails
 // with `error` (an errno name such as "EIO"), or with `error` empty the

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/robustness/database.h"
+#include "tests/support/database.h"
 #include "tests/support/run.h"
 
 namespace tests {
@@ -53,9 +53,9 @@ TEST_F(BrokenPipe, ReaderLeavingAfterOneLineEndsTheListingQuietly) {
 
 TEST_F(BrokenPipe, PipelineIntoHeadInAShell) {
   RunOptions shell;
-  shell.binary = "/bin/sh";
   shell.env = {"HOME=" + home_.path()};
-  const RunResult run = runBexil({"-c", "\"$1\" list | head -n 1", "sh", bexilBinary()}, shell);
+  const RunResult run =
+      runProgram({"/bin/sh", "-c", "\"$1\" list | head -n 1", "sh", bexilBinary()}, shell);
   EXPECT_EQ(run.out, "\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);

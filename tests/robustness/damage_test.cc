@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "store/test_fixtures.h"
-#include "tests/robustness/database.h"
+#include "tests/support/damaged_database.h"
+#include "tests/support/database.h"
+#include "tests/support/files.h"
 #include "tests/support/run.h"
 
 namespace tests {
@@ -51,12 +52,12 @@ class Damage : public testing::Test {
   // Runs `args`, which must meet the damage: status 1, `out` on standard
   // output, then the one fatal line; the file is left exactly as it was.
   void expectRefused(const std::vector<std::string>& args, const std::string& out) {
-    const std::string before = store::readFile(dbPath_);
+    const std::string before = readFile(dbPath_);
     const RunResult run = runBexilIn(home_.path(), args);
     EXPECT_EQ(run.status, 1) << args.front();
     EXPECT_EQ(run.out, out) << args.front();
     EXPECT_EQ(maskTimes(run.err), kMalformed) << args.front();
-    EXPECT_TRUE(store::readFile(dbPath_) == before) << args.front() << " changed the file";
+    EXPECT_TRUE(readFile(dbPath_) == before) << args.front() << " changed the file";
     EXPECT_FALSE(std::filesystem::exists(dbPath_ + "-journal")) << args.front();
   }
 
@@ -89,7 +90,7 @@ TEST_F(Damage, GarbageInTheLastPageIsRefusedAndLeftAsItIs) {
   writeRows();
   // The last row's page is where the next row would go, so every command
   // reads it.
-  ASSERT_NE(store::overwritePageHolding(dbPath_, rowTag(kRows)), "");
+  ASSERT_NE(overwritePageHolding(dbPath_, rowTag(kRows)), "");
   const std::string last = std::to_string(kRows);
   expectRefused({"list"}, kPendingHeading);
   expectRefused({"add", "-t", "a", "-d", "b"}, "");
@@ -99,8 +100,8 @@ TEST_F(Damage, GarbageInTheLastPageIsRefusedAndLeftAsItIs) {
 
 TEST_F(Damage, ListingThatFailsAtItsFirstStepPrintsOnlyTheHeading) {
   ASSERT_EQ(::mkdir(dir_.c_str(), 0755), 0);
-  store::DamagedDatabase layout;
-  ASSERT_TRUE(store::writeDamagedDatabase(dbPath_, &layout).ok());
+  DamagedDatabase layout;
+  ASSERT_TRUE(writeDamagedDatabase(dbPath_, &layout).ok());
   // The pending section's query sorts every row before it yields one, so it
   // meets the damaged page at once; the completed section is never reached.
   expectRefused({"list"}, kPendingHeading);
@@ -115,7 +116,7 @@ TEST_F(Damage, ListingThatFailsMidwayEndsWithTheFatalLineAfterEverythingPrinted)
   // section's query then walks it row by row instead of sorting first, and
   // meets the damaged page after the rows before it were printed.
   ASSERT_EQ(runSql(dbPath_, "CREATE INDEX todos_by_completion ON todos (completed);"), "");
-  const std::string page = store::overwritePageHolding(dbPath_, rowTag(40));
+  const std::string page = overwritePageHolding(dbPath_, rowTag(40));
   ASSERT_NE(page, "");
   int firstLost = 40;
   while (firstLost > 1 && page.find(rowTag(firstLost - 1)) != std::string::npos) --firstLost;

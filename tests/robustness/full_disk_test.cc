@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "store/test_fixtures.h"
-#include "tests/robustness/database.h"
+#include "tests/support/database.h"
+#include "tests/support/files.h"
 #include "tests/support/run.h"
 
 namespace tests {
@@ -124,7 +124,7 @@ TEST(FullDisk, WritesFailWithSQLitesReasonAndNothingStoredIsLost) {
   }
   EXPECT_EQ(add.status, 1) << "the disk never filled up";
   std::printf("full disk: %zu to-dos stored in %zu bytes before an add no longer fitted\n",
-              stored.size(), store::readFile(dbPath).size());
+              stored.size(), readFile(dbPath).size());
   EXPECT_EQ(add.out, "");
   EXPECT_EQ(maskTimes(add.err), kFull);
 

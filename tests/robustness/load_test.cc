@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/robustness/database.h"
+#include "tests/support/database.h"
 #include "tests/support/run.h"
 
 namespace tests {

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/robustness/database.h"
+#include "tests/support/database.h"
 #include "tests/support/run.h"
 
 namespace tests {

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "store/test_fixtures.h"
-#include "tests/robustness/database.h"
 #include "tests/robustness/power_cut_log.h"
 #include "tests/robustness/power_cut_states.h"
+#include "tests/support/database.h"
+#include "tests/support/files.h"
 #include "tests/support/run.h"
 
 namespace tests {
@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 Disk readDisk(const std::string& dir) {
   Disk disk;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir))
-    disk[entry.path().filename()] = store::readFile(entry.path());
+    disk[entry.path().filename()] = readFile(entry.path());
   return disk;
 }
 
@@ -124,12 +124,13 @@ class PowerCut : public testing::Test {
     const std::string logPath = work_.path() + "/ops.log";
     fs::remove(logPath);
     RunOptions options;
-    options.binary = BEXIL_POWER_CUT_RECORDER;
     options.env = {"HOME=" + home(), "BEXIL_TEST_OP_LOG=" + logPath};
     if (!synchronous.empty()) options.env.push_back("BEXIL_TEST_SYNCHRONOUS=" + synchronous);
-    const RunResult run = runBexil(args, options);
+    std::vector<std::string> argv = {BEXIL_POWER_CUT_RECORDER};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const RunResult run = runProgram(argv, options);
     std::string error;
-    *ops = parseLog(store::readFile(logPath), &error);
+    *ops = parseLog(readFile(logPath), &error);
     EXPECT_EQ(error, "");
     return run;
   }

@@ -1,215 +1,23 @@
 #include "tests/support/run.h"
 
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <poll.h>
-#include <pthread.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <sstream>
-#include <system_error>
 
 namespace tests {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A run that takes longer than this is taken to hang (waiting on a lock or
-// on input it will never get); it is killed so that the suite goes on.
-constexpr auto kRunLimit = std::chrono::seconds(60);
-
-void closeEnd(int& fd) {
-  if (fd >= 0) close(fd);
-  fd = -1;
-}
-
-// One pipe between the test and a child. Each end is closed when it is no
-// longer needed, or at the latest when the object dies.
-struct Pipe {
-  int read = -1;
-  int write = -1;
-
-  Pipe() = default;
-  Pipe(const Pipe&) = delete;
-  Pipe& operator=(const Pipe&) = delete;
-  ~Pipe() {
-    closeEnd(read);
-    closeEnd(write);
-  }
-  bool open() {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) return false;
-    read = ends[0];
-    write = ends[1];
-    return true;
-  }
-};
-
-// Blocks SIGPIPE in the calling thread while it feeds a child's standard
-// input, so that a child that exits without reading makes the write fail
-// instead of killing the test. The signal such a write raised is taken back
-// before the thread's mask is restored. Only this thread's mask changes, so
-// runners in other threads are not disturbed.
-class BlockedSigpipe {
- public:
-  BlockedSigpipe() {
-    sigemptyset(&pipe_);
-    sigaddset(&pipe_, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
-  }
-  ~BlockedSigpipe() {
-    sigset_t pending;
-    sigpending(&pending);
-    if (sigismember(&pending, SIGPIPE) == 1) {
-      const timespec now{};
-      sigtimedwait(&pipe_, nullptr, &now);
-    }
-    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-  }
-  BlockedSigpipe(const BlockedSigpipe&) = delete;
-  BlockedSigpipe& operator=(const BlockedSigpipe&) = delete;
-
- private:
-  sigset_t pipe_{};
-  sigset_t previous_{};
-};
-
-bool hasName(const std::vector<std::string>& env, const std::string& name) {
-  for (const std::string& entry : env) {
-    if (entry.compare(0, name.size() + 1, name + "=") == 0) return true;
-  }
-  return false;
-}
-
-std::vector<std::string> childEnvironment(const std::vector<std::string>& given) {
-  std::vector<std::string> env = given;
-  if (!hasName(env, "PATH")) {
-    const char* path = std::getenv("PATH");
-    env.push_back(std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin"));
-  }
-  if (!hasName(env, "TZ")) env.push_back("TZ=UTC");
-  return env;
-}
-
-// The words and the environment of one child.
-struct ChildCommand {
+// The words that run the built bexil with `args`: under the wrapper, when
+// one is set.
+std::vector<std::string> bexilCommand(const std::vector<std::string>& args) {
   std::vector<std::string> argv;
-  std::vector<std::string> env;
-};
-
-ChildCommand commandFor(const std::vector<std::string>& args, const RunOptions& options) {
-  ChildCommand command;
-  const char* wrapper = std::getenv("BEXIL_TEST_WRAPPER");
-  if (options.binary.empty() && wrapper != nullptr) {
+  if (const char* wrapper = std::getenv("BEXIL_TEST_WRAPPER"); wrapper != nullptr) {
     std::istringstream words(wrapper);
-    for (std::string word; words >> word;) command.argv.push_back(word);
+    for (std::string word; words >> word;) argv.push_back(word);
   }
-  command.argv.push_back(options.binary.empty() ? bexilBinary() : options.binary);
-  command.argv.insert(command.argv.end(), args.begin(), args.end());
-  command.env = childEnvironment(options.env);
-  return command;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-  std::vector<char*> result;
-  for (std::string& text : texts) result.push_back(text.data());
-  result.push_back(nullptr);
-  return result;
-}
-
-// Starts `command` in `cwd` (empty: the test's own) with its standard
-// streams on the given descriptors (`inFd` -1: /dev/null) and, whatever the
-// test set for itself, the default signal dispositions and no signal
-// blocked. Returns the child's pid, or -1 with the reason in `error`.
-pid_t startChild(ChildCommand& command, const std::string& cwd, int inFd, int outFd, int errFd,
-                 int* error) {
-  std::vector<char*> argv = pointers(command.argv);
-  std::vector<char*> envp = pointers(command.env);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (inFd >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  }
-  posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t all;
-  sigfillset(&all);
-  posix_spawnattr_setsigdefault(&attributes, &all);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = -1;
-  *error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
-  if (*error != 0) pid = -1;
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-// Feeds `input` to `inFd` and collects `outFd` and `errFd` (-1: none) until
-// both reach their end, never blocking on one while the other fills up.
-// Returns false when the time limit ran out first.
-bool exchange(int& inFd, int& outFd, int& errFd, const std::string& input, RunResult& result) {
-  BlockedSigpipe sigpipe;
-  size_t written = 0;
-  if (input.empty()) closeEnd(inFd);
-  if (inFd >= 0) fcntl(inFd, F_SETFL, fcntl(inFd, F_GETFL) | O_NONBLOCK);
-  const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
-  char buffer[65536];
-  while (outFd >= 0 || errFd >= 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd fds[3] = {{inFd, POLLOUT, 0}, {outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-    if (poll(fds, 3, static_cast<int>(left.count())) < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (inFd >= 0 && fds[0].revents != 0) {
-      const ssize_t n = write(inFd, input.data() + written, input.size() - written);
-      if (n > 0) written += static_cast<size_t>(n);
-      if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) closeEnd(inFd);
-    }
-    int* readers[2] = {&outFd, &errFd};
-    std::string* sinks[2] = {&result.out, &result.err};
-    for (size_t i = 0; i < 2; ++i) {
-      if (*readers[i] < 0 || fds[i + 1].revents == 0) continue;
-      const ssize_t n = read(*readers[i], buffer, sizeof buffer);
-      if (n > 0) {
-        sinks[i]->append(buffer, static_cast<size_t>(n));
-      } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-        closeEnd(*readers[i]);
-      }
-    }
-  }
-  return true;
-}
-
-// Makes a directory tree removable by its owner: a directory without write
-// or search permission can neither be emptied nor walked.
-void restorePermissions(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::is_directory(fs::symlink_status(path, ec))) return;
-  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-  for (const fs::directory_entry& entry : fs::directory_iterator(path, ec)) {
-    restorePermissions(entry.path());
-  }
+  argv.push_back(bexilBinary());
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
 }
 
 bool isDigits(const std::string& text, size_t at, size_t count) {
@@ -239,53 +47,8 @@ size_t timePrefixLength(const std::string& text, size_t at) {
 
 }  // namespace
 
-TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/bexil-test-XXXXXX";
-  if (mkdtemp(pattern.data()) != nullptr) {
-    path_ = pattern;
-  } else {
-    ADD_FAILURE() << "cannot make a temporary directory " << pattern << ": "
-                  << std::strerror(errno);
-  }
-}
-
-TempDir::~TempDir() {
-  if (path_.empty()) return;
-  restorePermissions(path_);
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
 RunResult runBexil(const std::vector<std::string>& args, const RunOptions& options) {
-  RunResult result;
-  ChildCommand command = commandFor(args, options);
-  Pipe in;
-  Pipe out;
-  Pipe err;
-  if (!in.open() || !out.open() || (!options.mergeStreams && !err.open())) {
-    result.err = std::string("test runner: pipe: ") + std::strerror(errno) + "\n";
-    return result;
-  }
-  int error = 0;
-  const pid_t pid = startChild(command, options.cwd, in.read, out.write,
-                               options.mergeStreams ? out.write : err.write, &error);
-  closeEnd(in.read);
-  closeEnd(out.write);
-  closeEnd(err.write);
-  if (pid < 0) {
-    result.status = 127;
-    result.err = "test runner: cannot start " + command.argv[0] + " in '" + options.cwd +
-                 "': " + std::strerror(error) + "\n";
-    return result;
-  }
-  if (!exchange(in.write, out.read, err.read, options.stdin, result)) {
-    kill(pid, SIGKILL);
-    result.err += "test runner: killed after the time limit\n";
-  }
-  result.status = exitStatus(waitRaw(pid));
-  return result;
+  return runProgram(bexilCommand(args), options);
 }
 
 RunResult runBexilIn(const std::string& home, const std::vector<std::string>& args) {
@@ -294,46 +57,9 @@ RunResult runBexilIn(const std::string& home, const std::vector<std::string>& ar
   return runBexil(args, options);
 }
 
-Capture::Capture() : fd_(memfd_create("bexil-capture", MFD_CLOEXEC)) {}
-
-Capture::~Capture() {
-  if (fd_ >= 0) close(fd_);
-}
-
-std::string Capture::contents() const {
-  std::string text;
-  char buffer[65536];
-  off_t at = 0;
-  for (;;) {
-    const ssize_t n = pread(fd_, buffer, sizeof buffer, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return text;
-    text.append(buffer, static_cast<size_t>(n));
-    at += n;
-  }
-}
-
 pid_t spawnBexil(const std::vector<std::string>& args, const std::string& home, int outFd,
                  int errFd) {
-  RunOptions options;
-  options.env = {"HOME=" + home};
-  ChildCommand command = commandFor(args, options);
-  int error = 0;
-  return startChild(command, "", -1, outFd, errFd, &error);
-}
-
-int waitRaw(pid_t pid) {
-  int raw = 0;
-  while (waitpid(pid, &raw, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return raw;
-}
-
-int exitStatus(int raw) {
-  if (raw >= 0 && WIFEXITED(raw)) return WEXITSTATUS(raw);
-  if (raw >= 0 && WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
-  return -1;
+  return spawnProgram(bexilCommand(args), {"HOME=" + home}, outFd, errFd);
 }
 
 std::string maskTimes(const std::string& text) {

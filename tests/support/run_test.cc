@@ -16,9 +16,10 @@ namespace tests {
 namespace {
 
 RunResult runTool(const std::string& tool, const std::vector<std::string>& args,
-                  RunOptions options = {}) {
-  options.binary = tool;
-  return runBexil(args, options);
+                  const RunOptions& options = {}) {
+  std::vector<std::string> argv = {tool};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return runProgram(argv, options);
 }
 
 TEST(Run, CollectsLargeOutputOnBothStreamsWhileFeedingInput) {

@@ -1,5 +1,5 @@
-#ifndef BEXIL_TESTS_ROBUSTNESS_DATABASE_H_
-#define BEXIL_TESTS_ROBUSTNESS_DATABASE_H_
+#ifndef BEXIL_TESTS_SUPPORT_DATABASE_H_
+#define BEXIL_TESTS_SUPPORT_DATABASE_H_
 
 #include <sys/types.h>
 
@@ -64,4 +64,4 @@ class LockHolder {
 
 }  // namespace tests
 
-#endif  // BEXIL_TESTS_ROBUSTNESS_DATABASE_H_
+#endif  // BEXIL_TESTS_SUPPORT_DATABASE_H_

@@ -1,4 +1,4 @@
-#include "tests/robustness/database.h"
+#include "tests/support/database.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "tests/support/run.h"
+#include "tests/support/program.h"
 
 namespace tests {
 

@@ -1,17 +1,15 @@
-#ifndef BEXIL_STORE_TEST_FIXTURES_H_
-#define BEXIL_STORE_TEST_FIXTURES_H_
+#ifndef BEXIL_TESTS_SUPPORT_DAMAGED_DATABASE_H_
+#define BEXIL_TESTS_SUPPORT_DAMAGED_DATABASE_H_
 
 #include <cstdint>
 #include <string>
 
 #include "base/status.h"
 
-namespace store {
+// Damaged database files, for tests of what the store and its users make
+// of them.
 
-// The whole file at `path`, byte for byte, or "" when it can't be read. For
-// the tests of every folder, which is why it lives with the lowest of their
-// helpers.
-std::string readFile(const std::string& path);
+namespace tests {
 
 // Overwrites the page of the database at `path` that holds the first
 // occurrence of `needle` with bytes that can't form any kind of page (the
@@ -37,6 +35,6 @@ struct DamagedDatabase {
 // write the file come back as the error.
 base::Status writeDamagedDatabase(const std::string& path, DamagedDatabase* layout);
 
-}  // namespace store
+}  // namespace tests
 
-#endif  // BEXIL_STORE_TEST_FIXTURES_H_
+#endif  // BEXIL_TESTS_SUPPORT_DAMAGED_DATABASE_H_

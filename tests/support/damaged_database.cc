@@ -1,14 +1,14 @@
-#include "store/test_fixtures.h"
+#include "tests/support/damaged_database.h"
 
 #include <sqlite3.h>
 
 #include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "store/store.h"
+#include "tests/support/files.h"
 
-namespace store {
+namespace tests {
 
 namespace {
 
@@ -63,13 +63,6 @@ base::Status writeRows(const std::string& path) {
 
 }  // namespace
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 std::string overwritePageHolding(const std::string& path, const std::string& needle) {
   const std::string bytes = readFile(path);
   const std::size_t at = bytes.find(needle);
@@ -103,4 +96,4 @@ base::Status writeDamagedDatabase(const std::string& path, DamagedDatabase* layo
   return base::Status::OK();
 }
 
-}  // namespace store
+}  // namespace tests
