@@ -4,17 +4,25 @@
 # completions by itself; nothing is sourced by hand.
 #
 #   check-completion.sh SHELL [PREFIX]
+#   check-completion.sh fish-conf PREFIX README
 #
 # Without PREFIX the bexil on PATH and the shell's own search paths are
 # used (a system-wide install). With PREFIX, PREFIX/bin/bexil is used and
 # PREFIX/share is added to the shell's search path the way a system lists
 # its data directories: XDG_DATA_DIRS for bash-completion and fish, and for
 # zsh PREFIX/$INSTALL_ZSHDIR (default share/zsh/site-functions) on fpath.
+#
+# fish-conf checks the README's fish set-up for a prefix that fish does not
+# search (such as /usr/local), with PREFIX in place of /usr/local: fish's
+# own completions made from the manual page exist already, as after a
+# user's first fish, and the set-up must win over them.
 set -euo pipefail
 . "$(dirname "$0")/testlib.sh"
 
-shell=${1:?usage: check-completion.sh bash|zsh|fish [PREFIX]}
+shell=${1:?usage: check-completion.sh bash|zsh|fish|fish-conf [PREFIX [README]]}
 prefix=${2:-}
+readme=${3:-}
+[ "$shell" != fish-conf ] || [ -n "$readme" ] || fail "fish-conf needs PREFIX and README"
 [ -z "$prefix" ] || prefix=$(cd "$prefix" && pwd)
 
 work=$(mktemp -d)
@@ -28,7 +36,8 @@ if [ -n "$prefix" ]; then
   export PATH=$prefix/bin:$PATH
   export XDG_DATA_DIRS=$prefix/share
 fi
-need_tool "$shell" "the $shell completion can't be tried"
+[ "$shell" != fish-conf ] || unset XDG_DATA_DIRS
+need_tool "${shell%-conf}" "the ${shell%-conf} completion can't be tried"
 command -v bexil >/dev/null || fail "bexil is not on PATH"
 
 # wait_screen REGEX: wait until a line of the zsh screen matches REGEX;
@@ -97,6 +106,22 @@ check_fish() {
   expect_same_lines "fish completions of 'bexil add --ti'" "--title" "$(first_words <<<"$out")"
 }
 
+check_fish-conf() {
+  need_tool python3 "fish makes completions from manual pages with it"
+  local generated=$HOME/.local/share/fish/generated_completions/bexil.fish
+  MANPATH=$prefix/share/man fish -c fish_update_completions >/dev/null 2>&1 ||
+    fail "fish_update_completions failed"
+  [ -s "$generated" ] || fail "fish made no completions from the manual page ($generated)"
+  local setup
+  setup=$(grep -F '.config/fish/conf.d' "$readme") || fail "the README has no fish set-up"
+  (cd "$HOME" && sh -ec "${setup//\/usr\/local/$prefix}") || fail "the README's fish set-up failed:"$'\n'"$setup"
+  local out
+  out=$(fish -c 'complete --do-complete "bexil add -"' 2>&1) || fail "fish: $out"
+  expect_same_lines "fish completions of 'bexil add -'" "$(printf '%s\n' --description --title -d -t)" \
+    "$(first_words <<<"$out" | sort)"
+  check_fish
+}
+
 check_zsh() {
   # compinit finds _bexil on fpath by its #compdef line.
   local setup='autoload -U compinit && compinit -u -D'
@@ -124,7 +149,7 @@ check_zsh() {
 }
 
 case $shell in
-  bash | fish | zsh) "check_$shell" ;;
+  bash | fish | zsh | fish-conf) "check_$shell" ;;
   *) fail "unknown shell '$shell'" ;;
 esac
 echo "$shell: completion from the installed file works"

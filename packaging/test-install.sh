@@ -2,7 +2,8 @@
 # Installs a build with `cmake --install` into a staging directory (DESTDIR)
 # under a custom prefix, and checks what lands there: exactly the expected
 # files with the expected modes, a program that runs, and completion files
-# identical to what that program prints.
+# identical to what that program prints. Then installs once more elsewhere
+# and checks that the uninstall target takes back exactly what it made.
 #
 #   test-install.sh BUILD_DIR STAGE_DIR
 #
@@ -48,4 +49,20 @@ for pair in "bash $INSTALL_DATADIR/bash-completion/completions/bexil" \
   HOME=$stage/home "$bexil" completion "$shell" | cmp -s - "$root$prefix/$file" ||
     fail "$prefix/$file differs from the output of 'bexil completion $shell'"
 done
-echo "cmake --install: $(wc -l <<<"$actual") files in place under DESTDIR$prefix"
+
+# The uninstall removes the files and the directories the install created,
+# once empty; a directory that was there before stays, and so does one that
+# holds something else.
+again=$stage/again
+mkdir -p "$again$prefix/$INSTALL_DATADIR"
+DESTDIR=$again cmake --install "$build" --prefix "$prefix" >"$stage/install-again.log" ||
+  { cat "$stage/install-again.log" >&2; fail "cmake --install failed"; }
+touch "$again$prefix/$INSTALL_BINDIR/another-program"
+DESTDIR=$again cmake --build "$build" --target uninstall >"$stage/uninstall.log" ||
+  { cat "$stage/uninstall.log" >&2; fail "the uninstall target failed"; }
+left=$(cd "$again" && find . -mindepth 1 -printf '/%P\n' | sort)
+kept=$(dirs=$prefix/$INSTALL_DATADIR
+       while [ "$dirs" != / ]; do echo "$dirs"; dirs=$(dirname "$dirs"); done
+       echo "$prefix/$INSTALL_BINDIR"; echo "$prefix/$INSTALL_BINDIR/another-program")
+expect_same_lines "what the uninstall leaves" "$(sort <<<"$kept")" "$left"
+echo "cmake --install: $(wc -l <<<"$actual") files in place under DESTDIR$prefix; the uninstall target removes them"

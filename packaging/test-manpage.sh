@@ -38,7 +38,7 @@ expect_contains "words of the page" "$words" add list complete remove help compl
 # hyphenation back on).
 messages=("Todo added successfully!" "No pending todos!" "No completed todos!"
           "marked as completed!" "removed successfully!" "No todo found with ID"
-          '$HOME is not defined' ": not a directory" "database is locked"
+          '$HOME is not defined' ": not a directory" ": permission denied" "database is locked"
           "file is not a database" "attempt to write a readonly database"
           "unable to open database file" "database or disk is full")
 for width in 50 80 132; do

@@ -78,7 +78,7 @@ powershell)
   # The template itself is no PowerShell: its placeholders stand where
   # numbers and names must be. The printed scripts are parsed, all three in
   # one process, and the parser's errors listed per file.
-  [[ -n $pwsh && -x $pwsh ]] || missing_tool "pwsh not installed (tools/setup installs it)"
+  [[ -n $pwsh && -x $pwsh ]] || missing_tool "pwsh not installed (tools/setup --test installs it)"
   cat >"$work/parse.ps1" <<'EOF'
 $failed = 0
 foreach ($path in $args) {

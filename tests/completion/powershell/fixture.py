@@ -32,7 +32,7 @@ DIRS = ["sub"]
 def require_pwsh(pwsh):
     """Ends the test (skipped, or failed in CI) unless `pwsh` runs."""
     if not pwsh or not os.access(pwsh, os.X_OK):
-        missing_tool("pwsh not installed (tools/setup installs it)")
+        missing_tool("pwsh not installed (tools/setup --test installs it)")
 
 
 class Fixture:
