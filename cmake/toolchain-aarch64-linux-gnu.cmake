@@ -8,11 +8,9 @@ set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 
-# Libraries and headers from the arm64 side only; programs (python3, the
-# shells, cpack) are the build machine's.
+# Libraries (SQLite) come from the arm64 multiarch directories; programs
+# (python3, the shells, cpack) are the build machine's.
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 
 # The test programs are linked dynamically; the emulator finds their loader
 # and libraries where the arm64 packages put them (/lib/aarch64-linux-gnu).
