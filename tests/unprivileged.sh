@@ -1,14 +1,18 @@
 #!/bin/sh
-# unprivileged.sh BINARY CASE: runs the one GoogleTest case CASE of BINARY as
-# an ordinary user, for the cases that test what permission bits refuse (as
-# root they refuse nothing, so those cases skip themselves there). As root it
-# becomes the user nobody, with no supplementary groups and with HOME and
-# TMPDIR in a fresh directory that nobody owns; as any other user it runs the
-# case as it is. Fails unless exactly that one case ran and passed, so that a
-# renamed case cannot pass here by running nothing.
+# unprivileged.sh CASE [EMULATOR...] BINARY: runs the one GoogleTest case
+# CASE of BINARY as an ordinary user, for the cases that test what
+# permission bits refuse (as root they refuse nothing, so those cases skip
+# themselves there). As root it becomes the user nobody, with no
+# supplementary groups and with HOME and TMPDIR in a fresh directory that
+# nobody owns; as any other user it runs the case as it is. Fails unless
+# exactly that one case ran and passed, so that a renamed case cannot pass
+# here by running nothing.
 set -eu
-binary=$1
-case=$2
+case=$1
+shift
+# The binary is the last word; the words before it run it (a cross build's
+# emulator).
+for binary; do :; done
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 
@@ -30,7 +34,7 @@ else
 fi
 
 status=0
-as_user "$binary" --gtest_filter="$case" >"$home/output" 2>&1 || status=$?
+as_user "$@" --gtest_filter="$case" >"$home/output" 2>&1 || status=$?
 cat "$home/output"
 [ "$status" -eq 0 ] || exit "$status"
 if ! grep -qx '\[  PASSED  \] 1 test\.' "$home/output"; then

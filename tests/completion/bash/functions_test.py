@@ -38,7 +38,10 @@ def forks_per_tab(fixture, mode):
     with open(log) as f:
         trace = f.read()
     during = trace.split('"tab-starts\\n"', 1)[-1].split('"tab-ends\\n"', 1)[0]
-    forks = len(re.findall(r"\b(?:clone3?|v?fork)\(", during))
+    # Threads are not processes: an emulator running a cross-built bexil
+    # starts one of its own.
+    forks = sum(1 for line in during.splitlines()
+                if re.search(r"\b(?:clone3?|v?fork)\(", line) and "CLONE_THREAD" not in line)
     return forks, run.stdout.strip()
 
 
