@@ -12,6 +12,13 @@
 namespace cmd {
 namespace {
 
+// HOME, which every invocation needs; unset or empty, it is fatal.
+std::string_view homeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') base::fatal("$HOME is not defined");
+  return home;
+}
+
 // The one adapter between the command line and the to-do handlers: the
 // parsed flags become the handlers' typed arguments.
 base::Status runAdd(const cli::ParsedLine& line) {
@@ -88,13 +95,11 @@ constexpr cli::Command kRoot{
 const cli::Command& bexilRoot() { return kRoot; }
 
 void startUp() {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') base::fatal("$HOME is not defined");
-  const std::string dataDir = base::joinPath({home, ".bexil"});
+  const std::string dataDir = base::joinPath({homeDirectory(), ".bexil"});
   if (base::Status s = base::makeDirectories(base::realFileSystem(), dataDir, 0755); !s.ok())
     base::fatal(s.text());
 }
 
-std::string databasePath() { return base::joinPath({std::getenv("HOME"), ".bexil", "todos.db"}); }
+std::string databasePath() { return base::joinPath({homeDirectory(), ".bexil", "todos.db"}); }
 
 }  // namespace cmd
