@@ -69,11 +69,15 @@ _@PROGRAM@()
     fi
 
     __@PROGRAM@_debug "Running: ${program[*]} @REQUEST@ ${(j: :)${(qq)args[@]}}"
-    # The redirection stands outside the substitution: inside, it would make
-    # zsh fork a subshell that then forks the program, twice per TAB.
-    {
-        out=$("${program[@]}" @REQUEST@ "${args[@]}")
-    } 2>/dev/null
+    # Inside a completion widget the subshell of $(...) forks the program
+    # rather than becoming it, unless told to with exec: one fork per TAB
+    # in place of two. A function of that name, which exec would pass over,
+    # runs in the subshell.
+    if (( $+functions[${program[1]}] || $+builtins[${program[1]}] )); then
+        out=$("${program[@]}" @REQUEST@ "${args[@]}" 2>/dev/null)
+    else
+        out=$(exec "${program[@]}" @REQUEST@ "${args[@]}" 2>/dev/null)
+    fi
 
     # The last line carries the directive; a missing or garbled one counts
     # as 0.

@@ -252,7 +252,30 @@ def group_directives(bexil):
                 raise Failure("with the answer %r: %s" % (text, e))
 
 
+# Logs the process that started it, then hands over to the real program.
+PARENT_LOGGER = """#!/bin/sh
+echo "$PPID" >> "$BEXIL_ARGV_LOG"
+exec '%s' "$@"
+"""
+
+
+def group_forks(bexil):
+    """A TAB forks once, for bexil: the subshell of the request becomes the
+    program rather than forking it and waiting, as zsh does inside
+    completion widgets unless told. So the program's parent is the
+    interactive zsh itself."""
+    rc = 'print -r -- $$ > "$HOME/shell.pid"'
+    with Session(script(bexil), bexil, wrapper=PARENT_LOGGER % bexil, extra_rc=rc) as s:
+        check_case(s, "bexil add -", ["Tab"], "bexil add -", [r"--description"])
+        with open(os.path.join(s.home, "shell.pid")) as f:
+            shell = f.read().split()
+        with open(s.argv_log) as f:
+            parents = f.read().split()
+    check(parents == shell, "the request was started by %s, not by zsh (%s)" % (parents, shell))
+
+
 GROUPS = {
+    "forks": group_forks,
     "commands": group_commands,
     "no_descriptions": group_no_descriptions,
     "autoload": group_autoload,
