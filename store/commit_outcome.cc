@@ -20,11 +20,11 @@ CommitOutcome decideCommitOutcome(int extendedCode, bool commitBegun) {
       return CommitOutcome::kStored;
     // The journal is removed, and the sync of the directory that would make
     // the removal outlive a power cut failed. The change is in the file and
-    // every later command sees it; reporting a failure would make whoever
-    // retries add the to-do twice, or be told that the to-do just removed
-    // is not found. Only a power cut before the system writes the directory
-    // out could still undo it: the very window that every commit has when
-    // the directory is not synced at all, as SQLite's default settings do.
+    // every later command sees it, but a power cut before the system writes
+    // the directory out brings the journal back, and the next connection
+    // rolls the change back. A reported success promises that the change
+    // lasts, so the caller reports this as the failure it is; whoever
+    // retries an add should first look whether the to-do is there.
     case SQLITE_IOERR_DIR_FSYNC:
       return CommitOutcome::kStoredNotYetDurable;
     default:

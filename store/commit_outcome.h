@@ -15,7 +15,8 @@ enum class CommitOutcome {
   kStored,
   // The change is in the file and every later command sees it; only a
   // power cut before the system writes out the data directory could still
-  // bring back the journal and undo it.
+  // bring back the journal and undo it. Reported as a failure, since a
+  // success promises that the change lasts.
   kStoredNotYetDurable,
 };
 

@@ -138,10 +138,11 @@ std::string idsIn(const std::string& path) {
 
 // Each case starts from a file holding to-do 1, runs one statement with one
 // call failed and checks what the store reported and what the file then
-// holds. A change that reached the file is reported as stored, with its
-// count, since a retry would make it twice; one that did not is a failure
-// with SQLite's text.
-TEST(CommitOutcome, AChangeInTheFileIsReportedAsStored) {
+// holds. A change that reached the file for good is reported as stored, with
+// its count, since a retry would make it twice; one that did not is a
+// failure with SQLite's text; and one that a power cut could still undo is
+// in the file but reported as the failure it is.
+TEST(CommitOutcome, OnlyAChangeInTheFileForGoodIsReportedAsStored) {
   struct Case {
     const char* name;
     Fault fault;
@@ -153,7 +154,8 @@ TEST(CommitOutcome, AChangeInTheFileIsReportedAsStored) {
     std::string idsAfter;
   };
   const Case cases[] = {
-      {"directory sync after the commit", Fault::kDirectorySync, false, false, "", "1,2"},
+      {"directory sync after the commit", Fault::kDirectorySync, false, false, "disk I/O error",
+       "1,2"},
       {"read lock after the commit", Fault::kReadLock, true, false, "", ""},
       {"unlock after the commit", Fault::kUnlock, false, false, "", "1,2"},
       {"journal removal", Fault::kJournalRemoval, true, false, "disk I/O error", "1"},

@@ -116,10 +116,12 @@ base::Status Store::execute(std::string_view sql, std::initializer_list<Arg> arg
   sqlite3_update_hook(db_.get(), nullptr, nullptr);
   sqlite3_commit_hook(db_.get(), nullptr, nullptr);
   const bool done = rc == SQLITE_DONE || rc == SQLITE_ROW;
-  // A change that is in the file is reported as stored, even where SQLite
-  // reports a failure of the commit's last steps (see decideCommitOutcome).
+  // A change that is in the file for good is reported as stored, even where
+  // SQLite reports a failure of the commit's last steps. One that a power cut
+  // could still undo is not: success promises that the change lasts, so the
+  // failure is reported as it is (see decideCommitOutcome).
   const int code = done ? rc : sqlite3_extended_errcode(db_.get());
-  if (decideCommitOutcome(code, watch.committing) == CommitOutcome::kFailed) {
+  if (decideCommitOutcome(code, watch.committing) != CommitOutcome::kStored) {
     base::Status failure = base::Status::Error(sqliteErrorText(db_.get()));
     sqlite3_reset(stmt.get());
     sqlite3_clear_bindings(stmt.get());

@@ -58,10 +58,20 @@ constexpr int64_t kPendingByte = 1073741824;
 struct Point {
   Call call;
   std::string error;
+  // The call syncs the data directory after a journal was removed: that
+  // statement's change is in the file, but a power cut could still undo it,
+  // so the command reports the failure. Whether the change was the
+  // command's own or the creation of the table before it, either state may
+  // follow.
+  bool afterTheJournal = false;
 };
 
 bool removesTheJournal(const Call& call) {
   return call.name.starts_with("unlink") && isOnPath(call, "~/.bexil/todos.db-journal");
+}
+
+bool syncsTheDirectory(const Call& call) {
+  return (call.name == "fsync" || call.name == "fdatasync") && isOnPath(call, "~/.bexil");
 }
 
 // How one run ended, for the summary.
@@ -93,7 +103,7 @@ std::vector<std::string> runPoint(const Command& command, const Point& point, En
     const bool fitting =
         command.writes ? result.out.empty() : command.success.starts_with(result.out);
     if (!fitting) problems.push_back("printed what it should not: " + describe(result));
-    expected = &command.before;
+    if (!point.afterTheJournal) expected = &command.before;
   } else {
     problems.push_back("ended neither with success nor with a failure: " + describe(result));
   }
@@ -140,8 +150,11 @@ TEST_P(FailureAtEveryCall, EndsInSuccessOrInTheStateBefore) {
   ASSERT_FALSE(clean.calls.empty());
 
   std::vector<Point> points;
+  bool journalRemoved = false;
   for (const Call& call : clean.calls) {
-    for (const std::string& error : fittingErrors(call)) points.push_back({call, error});
+    for (const std::string& error : fittingErrors(call))
+      points.push_back({call, error, journalRemoved && syncsTheDirectory(call)});
+    journalRemoved = journalRemoved || removesTheJournal(call);
   }
   std::vector<Ending> endings(points.size());
   runCases(
@@ -158,8 +171,9 @@ TEST_P(FailureAtEveryCall, EndsInSuccessOrInTheStateBefore) {
 // once, so nothing of the failure outlives the command. The command reports
 // its success: a failure would only make whoever retries it add the to-do
 // twice, or see "No todo found" for the to-do it just removed. (A failed sync
-// of the directory after the journal's removal is reported as a success for
-// the same reason; the enumeration above fails it with each of its errors.)
+// of the directory after the journal's removal is different: a power cut
+// could still undo the change, so it is reported; the enumeration above
+// fails it with each of its errors.)
 TEST(AfterTheCommit, AFailureToReleaseTheLockReportsTheStoredChange) {
   if (const std::string problem = tracerProblem(); !problem.empty()) {
     if (inCI()) FAIL() << problem;
