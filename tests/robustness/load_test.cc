@@ -204,14 +204,15 @@ TEST(Load, SixteenProcessesAtOnceEachDoAllOrNothing) {
   const int timeouts = adds.timeouts + lists.timeouts + changes.timeouts;
   RecordProperty("lock_timeouts", timeouts);
   RecordProperty("slowest_add_ms", static_cast<int>(adds.slowest * 1000));
+  // The "figure: " line is the one tools/test repeats at the end of its run.
+  const int processes = adds.runs + lists.runs + changes.runs;
   std::printf(
       "load: %d processes (%d adds in %d streams, %d lists, %d completes and removes)\n"
-      "load: lock time-outs: %d (%d adds, %d lists, %d completes and removes); "
-      "integrity check: %s\n"
-      "load: wall time %.1f s; slowest add %.2f s, slowest list %.2f s\n",
-      adds.runs + lists.runs + changes.runs, adds.runs, kAdders, lists.runs, changes.runs, timeouts,
-      adds.timeouts, lists.timeouts, changes.timeouts, integrity.c_str(), wall, adds.slowest,
-      lists.slowest);
+      "load: wall time %.1f s; slowest add %.2f s, slowest list %.2f s; integrity check: %s\n"
+      "figure: lock time-outs under load: %d of %d processes (%d adds, %d lists, %d completes "
+      "and removes)\n",
+      processes, adds.runs, kAdders, lists.runs, changes.runs, wall, adds.slowest, lists.slowest,
+      integrity.c_str(), timeouts, processes, adds.timeouts, lists.timeouts, changes.timeouts);
 }
 
 }  // namespace
