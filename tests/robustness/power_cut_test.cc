@@ -13,10 +13,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/robustness/power_cut_log.h"
@@ -135,22 +138,43 @@ class PowerCut : public testing::Test {
     return run;
   }
 
-  // Runs a clean `list` on `disk` and judges what it left.
+  // Runs a clean `list` on `disk` in `home` and judges what it left.
   struct Checked {
     bool sound = false;
     std::string rows;
     std::string why;  // when not sound
   };
-  Checked check(const Disk& disk) {
-    writeDisk(dataDir(), disk);
-    const RunResult list = runBexilIn(home(), {"list"});
+  static Checked check(const Disk& disk, const std::string& home) {
+    const std::string dataDir = home + "/.bexil";
+    writeDisk(dataDir, disk);
+    const RunResult list = runBexilIn(home, {"list"});
     Checked checked;
-    const std::string integrity = integrityCheck(dataDir() + "/todos.db");
-    checked.rows = rowsOf(dataDir() + "/todos.db");
+    const std::string integrity = integrityCheck(dataDir + "/todos.db");
+    checked.rows = rowsOf(dataDir + "/todos.db");
     checked.sound = list.status == 0 && list.err.empty() && integrity == "ok";
     if (!checked.sound)
       checked.why =
           "list: " + std::to_string(list.status) + " " + list.err + "integrity: " + integrity;
+    return checked;
+  }
+  Checked check(const Disk& disk) const { return check(disk, home()); }
+
+  // check() on every state, as many at a time as there are processors, each
+  // worker in a HOME of its own: a replay runs some thousand lists.
+  static std::vector<Checked> checkAll(const std::vector<CrashState>& states) {
+    std::vector<Checked> checked(states.size());
+    std::atomic<size_t> next = 0;
+    const size_t workers =
+        std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), states.size());
+    std::vector<std::thread> threads;
+    for (size_t w = 0; w < workers; ++w) {
+      threads.emplace_back([&] {
+        TempDir home;
+        for (size_t i = next++; i < states.size(); i = next++)
+          checked[i] = check(states[i].disk, home.path());
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
     return checked;
   }
 
@@ -172,10 +196,19 @@ class PowerCut : public testing::Test {
     EXPECT_TRUE(made.sound) << made.why;
     EXPECT_NE(before.rows, made.rows);
 
+    std::vector<CrashState> states;
+    const Replay replay = tests::replay(fixture_, ops, fs::canonical(dataDir()).string(),
+                                        [&](const CrashState& state) {
+                                          if (!onlyAfterSuccess || state.afterSuccess)
+                                            states.push_back(state);
+                                        });
+    EXPECT_EQ(replay.error, "");
+    const std::vector<Checked> verdicts = checkAll(states);
+
     Counts counts;
-    const auto judge = [&](const CrashState& state) {
-      if (onlyAfterSuccess && !state.afterSuccess) return;
-      const Checked checked = check(state.disk);
+    for (size_t i = 0; i < states.size(); ++i) {
+      const CrashState& state = states[i];
+      const Checked& checked = verdicts[i];
       Verdict verdict = Verdict::kFine;
       if (!checked.sound)
         verdict = Verdict::kCorrupt;
@@ -201,9 +234,7 @@ class PowerCut : public testing::Test {
         faultShown_ = "first fault after " + std::to_string(state.cut) + " of " +
                       std::to_string(ops.size()) +
                       " operations: " + (verdict == Verdict::kCorrupt ? checked.why : checked.rows);
-    };
-    const Replay replay = tests::replay(fixture_, ops, fs::canonical(dataDir()).string(), judge);
-    EXPECT_EQ(replay.error, "");
+    }
     // The log holds every change: replayed whole, it makes what the
     // command made.
     EXPECT_TRUE(replay.finalDisk == after) << "the log misses a change of the files";
