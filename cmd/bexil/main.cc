@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "base/arguments.h"
 #include "base/output.h"
 #include "cli/execute.h"
 #include "cmd/bexil/startup.h"
@@ -7,7 +8,7 @@
 int main(int argc, char** argv) {
   cmd::CommandTree tree;
   cmd::startUp(tree);
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = base::commandLineArguments(argc, argv);
   if (base::Status s = cli::executeRoot(tree.rootCmd, args); !s.ok()) {
     base::writeErr(s.text() + "\n");
     return 1;

@@ -1,8 +1,7 @@
 #include "cmd/bexil/startup.h"
 
-#include <cstdlib>
-
 #include "base/fatal.h"
+#include "base/home_directory.h"
 #include "base/path.h"
 #include "commands/handlers.h"
 #include "commands/values.h"
@@ -59,8 +58,8 @@ void buildCommandTree(CommandTree& t) {
 }
 
 void startUp(CommandTree& tree) {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') base::fatal("$HOME is not defined");
+  const std::string home = base::homeDirectory();
+  if (home.empty()) base::fatal(base::kNoHomeDirectory);
   const std::string dataDir = base::joinPath({home, ".bexil"});
   if (base::Status s = base::makeDirectories(base::realFileSystem(), dataDir, 0755); !s.ok())
     base::fatal(s.text());

@@ -280,7 +280,7 @@ RunResult runBexil(const std::vector<std::string>& args, const RunOptions& optio
                  "': " + std::strerror(error) + "\n";
     return result;
   }
-  if (!exchange(in.write, out.read, err.read, options.stdin, result)) {
+  if (!exchange(in.write, out.read, err.read, options.input, result)) {
     kill(pid, SIGKILL);
     result.err += "test runner: killed after the time limit\n";
   }

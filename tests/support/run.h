@@ -45,7 +45,7 @@ struct RunOptions {
   // PATH and TZ=UTC unless given here; HOME is not added by itself.
   std::vector<std::string> env;
   std::string cwd;    // working directory; empty: the test's own
-  std::string stdin;  // bytes fed to standard input (then closed)
+  std::string input;  // bytes fed to standard input (then closed)
   // Where the binary is; empty: the bexil built with the tests (under the
   // wrapper, if one is set).
   std::string binary;
