@@ -42,6 +42,7 @@ constexpr WindowsErrorText kWindowsTexts[] = {
     {183, "cannot create a file when that file already exists"},
     {206, "the filename or extension is too long"},
     {232, "the pipe is being closed"},
+    {233, "no process is on the other end of the pipe"},
     {267, "the directory name is invalid"},
     {1392, "the file or directory is corrupted and unreadable"},
     {1450, "insufficient system resources exist to complete the requested service"},

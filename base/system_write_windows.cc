@@ -30,7 +30,10 @@ size_t writeSome(int fd, std::string_view text, std::string* reason) {
   } else if (written > 0) {
     return written;
   }
-  if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA) _exit(kClosedPipeStatus);
+  // The reader has gone: the pipe is being closed (what Windows says), or
+  // is not connected any more (what wine says).
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED)
+    _exit(kClosedPipeStatus);
   *reason = windowsErrorText(error);
   return 0;
 }
