@@ -42,7 +42,8 @@ struct RunResult {
 // How to run the program.
 struct RunOptions {
   // Environment entries "NAME=VALUE". The child gets exactly these, plus
-  // PATH and TZ=UTC unless given here; HOME is not added by itself.
+  // PATH and TZ=UTC unless given here (and SystemRoot on Windows); HOME is
+  // not added by itself.
   std::vector<std::string> env;
   std::string cwd;    // working directory; empty: the test's own
   std::string input;  // bytes fed to standard input (then closed)

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/native_error_text.h"
 #include "base/wide_text.h"
 #include "tests/support/run.h"
 
@@ -140,7 +141,7 @@ void feed(HANDLE to, const std::string& input) {
   }
 }
 
-std::string lastErrorText() { return "windows error " + std::to_string(GetLastError()); }
+std::string lastErrorText() { return base::windowsErrorText(GetLastError()); }
 
 bool isDigits(const std::string& text, size_t at, size_t count) {
   if (at + count > text.size()) return false;
