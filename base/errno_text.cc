@@ -39,12 +39,17 @@ constexpr ErrnoText kTexts[] = {
     {ENOLCK, "no locks available"},
     {ENOSYS, "function not implemented"},
     {ENOTSUP, "operation not supported"},
+// Windows' C runtime has no such numbers.
+#ifdef EDQUOT
     {EDQUOT, "disc quota exceeded"},
+#endif
+#ifdef ESTALE
     {ESTALE, "stale NFS file handle"},
+#endif
 };
 
 // strerror_r comes in two forms: the POSIX one returns 0 and fills `buf`
-// (macOS, the BSDs, musl); the GNU C library's returns the text, which may
+// (macOS, the BSDs, musl, and Windows' strerror_s); the GNU C library's returns the text, which may
 // lie outside `buf`. Overloading on the result takes either.
 [[maybe_unused]] const char* describedBy(int status, const char* buf) {
   return status == 0 ? buf : "";
@@ -59,7 +64,11 @@ std::string systemErrorText(int err) {
   // Anything else: the C library's description in the same lower-case style.
   // Unknown numbers come back as "Unknown error N" (or "Unknown error: N").
   char buf[256] = "";
+#ifdef _WIN32
+  std::string_view desc = describedBy(strerror_s(buf, sizeof buf, err), buf);
+#else
   std::string_view desc = describedBy(strerror_r(err, buf, sizeof buf), buf);
+#endif
   if (desc.empty() || desc.starts_with("Unknown error")) return "errno " + std::to_string(err);
   std::string text(desc);
   text[0] = toAsciiLower(text[0]);

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "base/local_time.h"
 #include "base/output.h"
 
 namespace base {
@@ -20,11 +21,7 @@ std::string fatalLine(std::string_view text, const std::tm& when) {
 }
 
 void fatal(std::string_view text) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  tzset();
-  localtime_r(&now, &local);
-  writeErr(fatalLine(text, local));
+  writeErr(fatalLine(text, localTime(std::time(nullptr))));
   _exit(1);
 }
 

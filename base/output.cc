@@ -1,23 +1,19 @@
 #include "base/output.h"
 
-#include <cerrno>
 #include <string>
 
 #include <unistd.h>
 
-#include "base/errno_text.h"
+#include "base/system_write.h"
 
 namespace base {
 
 Status writeAll(int fd, std::string_view text, std::string_view name) {
   while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = n < 0 ? errno : EIO;
-      return Status::Error("write " + std::string(name) + ": " + systemErrorText(err));
-    }
-    text.remove_prefix(static_cast<size_t>(n));
+    std::string reason;
+    const size_t n = writeSome(fd, text, &reason);
+    if (n == 0) return Status::Error("write " + std::string(name) + ": " + reason);
+    text.remove_prefix(n);
   }
   return Status::OK();
 }

@@ -3,16 +3,22 @@
 #include <vector>
 
 #include "base/errno_text.h"
+#include "base/path_syntax.h"
 
 namespace base {
 
 std::string cleanPath(std::string_view path) {
-  const bool rooted = path.starts_with('/');
+  const size_t volume = volumeLength(path);
+  std::string out(path.substr(0, volume));
+  for (char& c : out)
+    if (isPathSeparator(c)) c = kPathSeparator;
+  path.remove_prefix(volume);
+  const bool rooted = !path.empty() && isPathSeparator(path[0]);
   std::vector<std::string_view> elems;
   size_t i = 0;
   while (i < path.size()) {
-    size_t end = path.find('/', i);
-    if (end == std::string_view::npos) end = path.size();
+    size_t end = i;
+    while (end < path.size() && !isPathSeparator(path[end])) ++end;
     std::string_view elem = path.substr(i, end - i);
     i = end + 1;
     if (elem.empty() || elem == ".") continue;
@@ -25,19 +31,20 @@ std::string cleanPath(std::string_view path) {
     }
     elems.push_back(elem);
   }
-  std::string out = rooted ? "/" : "";
+  if (rooted) out += kPathSeparator;
   for (size_t k = 0; k < elems.size(); ++k) {
-    if (k > 0) out += '/';
+    if (k > 0) out += kPathSeparator;
     out += elems[k];
   }
-  return out.empty() ? "." : out;
+  if (!rooted && elems.empty()) out += '.';
+  return out;
 }
 
 std::string joinPath(std::initializer_list<std::string_view> parts) {
   std::string joined;
   for (std::string_view part : parts) {
     if (part.empty()) continue;
-    if (!joined.empty()) joined += '/';
+    if (!joined.empty()) joined += kPathSeparator;
     joined += part;
   }
   return joined.empty() ? "." : cleanPath(joined);
@@ -52,13 +59,18 @@ Status makeDirectories(FileSystem& fs, const std::string& path, unsigned mode) {
     case FileSystem::Kind::kMissing:
       break;
   }
+  const size_t volume = volumeLength(path);
   size_t end = path.size();
-  while (end > 0 && path[end - 1] == '/') --end;
-  while (end > 0 && path[end - 1] != '/') --end;
-  // `end` now stands just after the slash before the last element; the parent
-  // is everything before that slash.
-  const std::string parent = end > 1 ? path.substr(0, end - 1) : end == 1 ? "/" : ".";
-  if (end > 1) {
+  while (end > volume && isPathSeparator(path[end - 1])) --end;
+  while (end > volume && !isPathSeparator(path[end - 1])) --end;
+  // `end` now stands just after the separator before the last element; the
+  // parent is everything before that separator, or the root, or the volume
+  // (the current directory when there is none).
+  const std::string parent = end > volume + 1    ? path.substr(0, end - 1)
+                             : end == volume + 1 ? path.substr(0, end)
+                             : volume > 0        ? path.substr(0, volume)
+                                                 : ".";
+  if (end > volume + 1) {
     Status made = makeDirectories(fs, parent, mode);
     if (!made.ok()) return made;
   }

@@ -13,10 +13,13 @@ namespace base {
 // The lexical form of `path`, worked out without looking at the file system:
 // runs of slashes become one, "." elements go, an element followed by ".."
 // goes with it, ".." right after the root goes, a trailing slash goes (but
-// "/" stays), and an empty result is ".".
+// "/" stays), and an empty result is ".". On Windows "\" separates too, a
+// volume name ("C:", "\\server\share") is kept in front, and the result is
+// spelt with "\" (see path_syntax.h).
 std::string cleanPath(std::string_view path);
 
-// The non-empty parts joined with "/" and cleaned; "." when all are empty.
+// The non-empty parts joined with the platform's separator and cleaned; "."
+// when all are empty.
 std::string joinPath(std::initializer_list<std::string_view> parts);
 
 // Makes sure `path` is a directory, creating it and its missing parents with

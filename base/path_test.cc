@@ -9,6 +9,7 @@
 namespace base {
 namespace {
 
+#ifndef _WIN32
 TEST(CleanPathTest, IsLexical) {
   const struct {
     const char* in;
@@ -40,6 +41,37 @@ TEST(JoinPathTest, SkipsEmptyPartsAndCleans) {
   EXPECT_EQ(joinPath({"", ""}), ".");
   EXPECT_EQ(joinPath({"", "a"}), "a");
 }
+#else
+// Both separators are read, "\\" is printed, and a volume name stays in front.
+TEST(CleanPathTest, IsLexicalWithWindowsSeparatorsAndVolumes) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"", "."},
+      {"/", "\\"},
+      {"a//b\\\\c", "a\\b\\c"},
+      {"a/./b/", "a\\b"},
+      {"a\\b\\..", "a"},
+      {"..\\a", "..\\a"},
+      {"C:\\Users\\me\\", "C:\\Users\\me"},
+      {"C:/Users/me/../..", "C:\\"},
+      {"C:/..", "C:\\"},
+      {"C:", "C:."},
+      {"C:a/../..", "C:.."},
+      {"\\\\server\\share\\..\\x", "\\\\server\\share\\x"},
+      {"//server/share/", "\\\\server\\share\\"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cleanPath(c.in), c.out) << c.in;
+}
+
+TEST(JoinPathTest, JoinsWithTheWindowsSeparator) {
+  EXPECT_EQ(joinPath({"C:\\Users\\me\\", ".bexil", "todos.db"}), "C:\\Users\\me\\.bexil\\todos.db");
+  EXPECT_EQ(joinPath({"C:/Users/me", ".bexil"}), "C:\\Users\\me\\.bexil");
+  EXPECT_EQ(joinPath({"C:\\", ".bexil"}), "C:\\.bexil");
+  EXPECT_EQ(joinPath({"work", ".bexil"}), "work\\.bexil");
+}
+#endif
 
 // A file system in memory whose mkdir can be told to fail, or to act as if
 // another process won the race.
@@ -116,6 +148,20 @@ TEST(MakeDirectoriesTest, RelativePaths) {
   EXPECT_EQ(fs.made, (std::vector<std::string>{"work", "work/.bexil"}));
   EXPECT_EQ(fs.synced, (std::vector<std::string>{".", "work"}));
 }
+
+#ifdef _WIN32
+// The parent of a directory at the top of a drive is the drive's root, never
+// made itself; without a root, the drive's current directory.
+TEST(MakeDirectoriesTest, StopsAtTheVolume) {
+  FakeFileSystem fs;
+  fs.dirs = {"C:\\", "D:"};
+  ASSERT_TRUE(makeDirectories(fs, "C:\\Users\\me", 0755).ok());
+  EXPECT_EQ(fs.made, (std::vector<std::string>{"C:\\Users", "C:\\Users\\me"}));
+  EXPECT_EQ(fs.synced, (std::vector<std::string>{"C:\\", "C:\\Users"}));
+  ASSERT_TRUE(makeDirectories(fs, "D:work", 0755).ok());
+  EXPECT_EQ(fs.synced.back(), "D:");
+}
+#endif
 
 }  // namespace
 }  // namespace base

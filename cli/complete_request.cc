@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "base/append_file.h"
 #include "base/ascii.h"
+#include "base/environment.h"
 #include "base/output.h"
 #include "base/truth_words.h"
 #include "base/unicode.h"
@@ -154,23 +153,20 @@ Completions buildCandidates(const ParsedLine& line, std::string_view word) {
   return out;
 }
 
-std::string getEnv(const std::string& name) {
-  const char* value = std::getenv(name.c_str());
-  return value == nullptr ? "" : value;
-}
+std::string getEnv(const std::string& name) { return base::environmentValue(name.c_str()); }
 
 // Appends `line` to the debug file, when one is set. A file that can't be
 // opened is passed over; one that takes no writes ends the process.
 void appendDebugLine(const std::string& line) {
   const std::string path = getEnv("BASH_COMP_DEBUG_FILE");
   if (path.empty()) return;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = base::openForAppend(path);
   if (fd < 0) return;
   if (base::Status s = base::writeAll(fd, line, path); !s.ok()) {
     base::writeErr("Error: " + s.text() + "\n");
-    _exit(1);
+    std::_Exit(1);
   }
-  ::close(fd);
+  base::closeFile(fd);
 }
 
 // Descriptions stay on unless the request was called as "__completeNoDesc"

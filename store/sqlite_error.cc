@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 #include "base/errno_text.h"
+#include "base/native_error_text.h"
 
 namespace store {
 
@@ -18,7 +21,14 @@ std::string sqliteErrorText(sqlite3* db) {
       (code == SQLITE_IOERR && sqlite3_extended_errcode(db) != SQLITE_IOERR_NOMEM);
   if (fromSystem) {
     const int err = sqlite3_system_errno(db);
-    if (err != 0) text += ": " + base::systemErrorText(err);
+    if (sqlite3_extended_errcode(db) == SQLITE_CANTOPEN_ISDIR) {
+      // SQLite's Windows layer refuses a directory before asking the
+      // system, so its system error is left over from an earlier call; say
+      // what other systems say.
+      text += ": " + base::systemErrorText(EISDIR);
+    } else if (err != 0) {
+      text += ": " + base::nativeErrorText(err);
+    }
   }
   return text;
 }

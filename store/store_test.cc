@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -69,9 +69,10 @@ class OtherConnection {
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "store_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    std::random_device random;
+    do {
+      dir_ = fs::temp_directory_path() / ("store_test." + std::to_string(random()));
+    } while (!fs::create_directory(dir_));
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -261,7 +262,12 @@ TEST_F(StoreTest, ConnectionSetupFailures) {
   const Case cases[] = {
       {"text.db", "file is not a database"},
       {"dir.db", "unable to open database file: is a directory"},
+#ifdef _WIN32
+      {"missing/todos.db",
+       "unable to open database file: the system cannot find the path specified"},
+#else
       {"missing/todos.db", "unable to open database file: no such file or directory"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -277,9 +283,15 @@ using StoreDeathTest = StoreTest;
 
 TEST_F(StoreDeathTest, GetDBEndsTheProcessOnFailure) {
   fs::create_directory(path("todos.db"));
-  EXPECT_EXIT(
-      getDB(path("todos.db")), ::testing::ExitedWithCode(1),
-      "^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9:]{8} unable to open database file: is a directory\n$");
+#ifdef GTEST_USES_SIMPLE_RE  // Windows: no brackets or counts
+  const char* const kLine =
+      "^\\d\\d\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d unable to open database file: is a "
+      "directory\n$";
+#else
+  const char* const kLine =
+      "^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9:]{8} unable to open database file: is a directory\n$";
+#endif
+  EXPECT_EXIT(getDB(path("todos.db")), ::testing::ExitedWithCode(1), kLine);
 }
 
 TEST_F(StoreTest, EmptyFileIsAnEmptyDatabase) {
@@ -303,6 +315,8 @@ TEST_F(StoreTest, TableWithOtherColumnsIsLeftAlone) {
   EXPECT_EQ(store.execute(kCompleteStatement, {int64_t{1}}).text(), "no such column: completed");
 }
 
+// Permission bits: POSIX only.
+#ifndef _WIN32
 TEST_F(StoreTest, ReadOnlyFileReadsButRefusesWrites) {
   if (geteuid() == 0) GTEST_SKIP() << "running as root, which may write any file";
   const std::string db = path("todos.db");
@@ -320,6 +334,7 @@ TEST_F(StoreTest, ReadOnlyFileReadsButRefusesWrites) {
             "attempt to write a readonly database");
   EXPECT_EQ(readFile(db), before);
 }
+#endif
 
 // Makes `dir` the working directory for as long as it lives.
 class InDirectory {
@@ -336,7 +351,8 @@ class InDirectory {
 };
 
 // The whole path names the file, even where SQLite would see a URI or
-// connection options.
+// connection options. (Windows allows neither ":" nor "?" in a file name.)
+#ifndef _WIN32
 TEST_F(StoreTest, PathNamesTheFileWhateverItHolds) {
   const std::string relative[] = {
       "file:x?mode=ro/.bexil/todos.db",
@@ -361,6 +377,7 @@ TEST_F(StoreTest, PathNamesTheFileWhateverItHolds) {
     entries.insert(e.path().filename().string());
   EXPECT_EQ(entries, (std::set<std::string>{"file:x?mode=ro", "file:a%41b", "plain?mode=ro"}));
 }
+#endif
 
 // Another program holds the database locked while the store wants it.
 using StoreLockTest = StoreTest;

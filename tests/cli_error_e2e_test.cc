@@ -188,6 +188,10 @@ TEST_P(RunSequenceError, PrintsUsageAndRepeatsError) {
 
 INSTANTIATE_TEST_SUITE_P(Cli, RunSequenceError, testing::ValuesIn(kRunSequenceRows), caseName);
 
+// The rest runs bexil from /bin/sh with its output on /dev/full or its
+// creation mask set: POSIX means only.
+#ifndef _WIN32
+
 // A script that can't be written is the shell command's error: reported like
 // any run-sequence error, with the write failure's text.
 TEST(ShellScriptError, FailedWriteIsReportedWithUsage) {
@@ -271,6 +275,8 @@ TEST(StandardOutputError, FailedHelpOrAnswerIsReportedWithUsage) {
     EXPECT_EQ(result.status, row.status);
   }
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace tests

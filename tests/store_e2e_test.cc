@@ -2,12 +2,12 @@
 // cannot use: each failure is one fatal line with SQLite's reason, and no
 // file is changed by a command that could not read it.
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ void runSql(const std::string& path, const std::string& sql) {
 class StoreHome : public testing::Test {
  protected:
   StoreHome() : dir_(home_.path() + "/.bexil"), db_(dir_ + "/todos.db") {
-    ::mkdir(dir_.c_str(), 0755);
+    std::filesystem::create_directory(dir_);
   }
   RunResult run(const std::vector<std::string>& args) { return runBexilIn(home_.path(), args); }
   void expectFatal(const std::vector<std::string>& args, const std::string& reason,
@@ -73,7 +73,7 @@ TEST_F(StoreHome, EmptyFileIsAnEmptyDatabase) {
 }
 
 TEST_F(StoreHome, DirectoryInPlaceOfTheFile) {
-  ASSERT_EQ(::mkdir(db_.c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(db_));
   expectFatal({"list"}, "unable to open database file: is a directory");
 }
 

@@ -4,7 +4,10 @@
 // nothing meant to run in CI goes quietly unrun.
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,18 +16,28 @@
 
 namespace {
 
+// Where an allowed case may skip.
+enum class SkipsWhere {
+  kAsRoot,     // in a run of root's
+  kOnWindows,  // in the Windows build
+};
+
 // Cases that may skip in CI, and why that loses nothing.
 struct AllowedSkip {
   std::string_view name;  // Suite.Case
-  bool onlyAsRoot;        // allowed only when the run is root's
+  SkipsWhere where;
 };
 
 constexpr AllowedSkip kAllowedSkips[] = {
     // Permission bits refuse root nothing, so as root these cases cannot
     // test them; tests/unprivileged.sh runs them again as the user nobody
     // (the ctest tests *_unprivileged), where they must pass.
-    {"DataDirectory.UnwritableParentIsFatal", true},
-    {"StoreTest.ReadOnlyFileReadsButRefusesWrites", true},
+    {"DataDirectory.UnwritableParentIsFatal", SkipsWhere::kAsRoot},
+    {"StoreTest.ReadOnlyFileReadsButRefusesWrites", SkipsWhere::kAsRoot},
+    // Windows hands a program its arguments as UTF-16, so bytes that are not
+    // UTF-8 cannot be given there; the Linux builds run the case.
+    {"Cli/RunSequenceError.PrintsUsageAndRepeatsError/IdInvalidUtf8IsEscaped",
+     SkipsWhere::kOnWindows},
 };
 
 bool inCI() {
@@ -32,9 +45,17 @@ bool inCI() {
   return ci != nullptr && std::string_view(ci) == "true";
 }
 
+bool holds(SkipsWhere where) {
+#ifdef _WIN32
+  return where == SkipsWhere::kOnWindows;
+#else
+  return where == SkipsWhere::kAsRoot && geteuid() == 0;
+#endif
+}
+
 bool allowed(const std::string& name) {
   for (const AllowedSkip& skip : kAllowedSkips) {
-    if (skip.name == name && (!skip.onlyAsRoot || geteuid() == 0)) return true;
+    if (skip.name == name && holds(skip.where)) return true;
   }
   return false;
 }

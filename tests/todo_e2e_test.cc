@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/cli_case.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/run.h"
 
@@ -143,7 +144,9 @@ TEST_F(TodoHome, SameTitleAddsNewRows) {
 
 TEST_F(TodoHome, TextsArePrintedRaw) {
   const std::string title = "50% off\n%s %d %%";
-  const std::string description = "Caf\xc3\xa9 \\n \"quoted\"\t\xff";
+  // A byte that is not UTF-8 too, where a command line can carry it.
+  std::string description = "Caf\xc3\xa9 \\n \"quoted\"\t\xff";
+  if (!argumentsPassable({description})) description.pop_back();
   add(title, description);
   EXPECT_EQ(run({"list"}), pendingHeading() + row("1", title, description) + completedHeading() +
                                "No completed todos!\n");
@@ -187,7 +190,9 @@ TEST_F(TodoHome, ExtremeIdsFindNothing) {
 
 // A result line that can't be written is a failure, not a success: the
 // fatal line with the write's reason and status 1, for a full device and for
-// a closed standard output alike.
+// a closed standard output alike. (Set up by /bin/sh with /dev/full: POSIX
+// means only.)
+#ifndef _WIN32
 TEST(UnwritableOutput, EndsEveryCommandWithTheWriteError) {
   const struct {
     const char* redirection;
@@ -212,6 +217,8 @@ TEST(UnwritableOutput, EndsEveryCommandWithTheWriteError) {
     }
   }
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace tests

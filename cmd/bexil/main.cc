@@ -1,12 +1,13 @@
 #include <vector>
 
+#include "base/arguments.h"
 #include "base/output.h"
 #include "cli/execute.h"
 #include "cmd/bexil/startup.h"
 
 int main(int argc, char** argv) {
   cmd::startUp();
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = base::commandLineArguments(argc, argv);
   if (base::Status s = cli::executeRoot(cmd::bexilRoot(), args); !s.ok()) {
     base::writeErr(s.text() + "\n");
     return 1;

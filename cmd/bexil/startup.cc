@@ -1,8 +1,7 @@
 #include "cmd/bexil/startup.h"
 
-#include <cstdlib>
-
 #include "base/fatal.h"
+#include "base/home_directory.h"
 #include "base/path.h"
 #include "cli/completion.h"
 #include "cli/help.h"
@@ -12,10 +11,11 @@
 namespace cmd {
 namespace {
 
-// HOME, which every invocation needs; unset or empty, it is fatal.
-std::string_view homeDirectory() {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') base::fatal("$HOME is not defined");
+// The home directory (HOME; on Windows USERPROFILE after it), which every
+// invocation needs; without one it is fatal.
+std::string homeDirectory() {
+  std::string home = base::homeDirectory();
+  if (home.empty()) base::fatal(base::kNoHomeDirectory);
   return home;
 }
 

@@ -1,7 +1,9 @@
 #include "tests/support/cli_case.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <string_view>
 
+#include "base/unicode.h"
 #include "tests/support/run.h"
 
 namespace tests {
@@ -9,8 +11,8 @@ namespace tests {
 namespace {
 
 bool exists(const std::string& path) {
-  struct stat info {};
-  return lstat(path.c_str(), &info) == 0;
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 }  // namespace
@@ -22,7 +24,18 @@ void PrintTo(const CliCase& row, std::ostream* os) {
   for (const std::string& arg : row.args) *os << ' ' << testing::PrintToString(arg);
 }
 
+bool argumentsPassable([[maybe_unused]] const std::vector<std::string>& args) {
+#ifdef _WIN32
+  for (std::string_view arg : args) {
+    for (; !arg.empty(); arg.remove_prefix(base::decodeCodePoint(arg).size))
+      if (!base::decodeCodePoint(arg).valid) return false;
+  }
+#endif
+  return true;
+}
+
 void expectRow(const CliCase& row, bool withoutDatabase) {
+  if (!argumentsPassable(row.args)) GTEST_SKIP() << "arguments that are not UTF-8";
   TempDir home;
   const RunResult result = runBexilIn(home.path(), row.args);
   EXPECT_EQ(result.out, row.out);

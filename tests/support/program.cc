@@ -202,7 +202,7 @@ RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& opt
                  "': " + std::strerror(error) + "\n";
     return result;
   }
-  if (!exchange(in.write, out.read, err.read, options.stdin, result)) {
+  if (!exchange(in.write, out.read, err.read, options.input, result)) {
     kill(pid, SIGKILL);
     result.err += "test runner: killed after the time limit\n";
   }

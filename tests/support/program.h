@@ -25,7 +25,7 @@ struct RunOptions {
   // PATH and TZ=UTC unless given here; HOME is not added by itself.
   std::vector<std::string> env;
   std::string cwd;    // working directory; empty: the test's own
-  std::string stdin;  // bytes fed to standard input (then closed)
+  std::string input;  // bytes fed to standard input (then closed)
   // Standard error on the same pipe as standard output, as in
   // `bexil list 2>&1 | less`: `out` then holds both streams in the order
   // written and `err` only the runner's own complaints.

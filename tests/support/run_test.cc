@@ -24,13 +24,13 @@ RunResult runTool(const std::string& tool, const std::vector<std::string>& args,
 
 TEST(Run, CollectsLargeOutputOnBothStreamsWhileFeedingInput) {
   RunOptions options;
-  options.stdin = std::string(1 << 20, 'i');
+  options.input = std::string(1 << 20, 'i');
   const RunResult result = runTool(
       "/bin/sh",
       {"-c", "head -c 1048576 /dev/zero | tr '\\0' e >&2; cat; head -c 300000 /dev/zero"}, options);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, std::string(1 << 20, 'e'));
-  EXPECT_EQ(result.out, options.stdin + std::string(300000, '\0'));
+  EXPECT_EQ(result.out, options.input + std::string(300000, '\0'));
 }
 
 TEST(Run, ChildGetsOnlyTheGivenEnvironmentPlusPathAndUtc) {
@@ -66,7 +66,7 @@ TEST(Run, MergesStreamsInOrderAndSurvivesInputNobodyReads) {
   // More than a pipe holds, to a child that never reads it: the write fails
   // with a broken pipe, which must not end the test process.
   RunOptions unread;
-  unread.stdin = std::string(1 << 20, 'i');
+  unread.input = std::string(1 << 20, 'i');
   EXPECT_EQ(runTool("/bin/true", {}, unread).status, 0);
 }
 

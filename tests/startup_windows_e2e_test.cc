@@ -1,0 +1,144 @@
+// Start-up end to end on Windows: the home directory from HOME or
+// USERPROFILE, paths read with either separator and printed with "\", and
+// names and arguments outside the legacy code page.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/wide_text.h"
+#include "tests/support/expected_texts.h"
+#include "tests/support/run.h"
+
+namespace tests {
+namespace {
+
+namespace fs = std::filesystem;
+
+RunResult runWith(const std::vector<std::string>& env, const std::vector<std::string>& args,
+                  const std::string& cwd = "") {
+  RunOptions options;
+  options.env = env;
+  options.cwd = cwd;
+  return runBexil(args, options);
+}
+
+bool exists(const std::string& path) { return fs::exists(fs::path(base::widen(path))); }
+
+void writeFile(const std::string& path) { std::ofstream(fs::path(base::widen(path))) << "x"; }
+
+void expectFatal(const RunResult& result, const std::string& text) {
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(maskTimes(result.err), "<time> " + text + "\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+TEST(Home, NeitherHomeNorUserProfileIsFatal) {
+  TempDir cwd;
+  for (const std::vector<std::string>& env :
+       std::vector<std::vector<std::string>>{{}, {"HOME=", "USERPROFILE="}, {"USERPROFILE="}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{}, {"--help"}, {"list"}, {"nosuch"}}) {
+      SCOPED_TRACE(testing::PrintToString(env) + " bexil " + testing::PrintToString(args));
+      expectFatal(runWith(env, args, cwd.path()), "$HOME and $USERPROFILE are not defined");
+    }
+  }
+  EXPECT_FALSE(exists(cwd.path() + "\\.bexil"));
+}
+
+// A first use in a fresh profile, as a Windows user meets it: no HOME.
+TEST(Home, FreshUserProfileHoldsTheTodos) {
+  TempDir profile;
+  const std::vector<std::string> env = {"USERPROFILE=" + profile.path()};
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } steps[] = {
+      {{"add", "-t", "Milk", "-d", "Shop"}, "Todo added successfully!\n"},
+      {{"list"},
+       "\nPending Todos:\n-------------\n[1] Milk\n    Shop\n\n"
+       "Completed Todos:\n---------------\nNo completed todos!\n"},
+      {{"complete", "-i", "1"}, "Todo 1 marked as completed!\n"},
+      {{"list"},
+       "\nPending Todos:\n-------------\nNo pending todos!\n\n"
+       "Completed Todos:\n---------------\n[1] Milk\n    Shop\n\n"},
+      {{"remove", "-i", "1"}, "Todo 1 removed successfully!\n"},
+      {{"list"},
+       "\nPending Todos:\n-------------\nNo pending todos!\n\n"
+       "Completed Todos:\n---------------\nNo completed todos!\n"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE("bexil " + testing::PrintToString(step.args));
+    const RunResult result = runWith(env, step.args);
+    EXPECT_EQ(result.out, step.out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+  }
+  EXPECT_TRUE(exists(profile.path() + "\\.bexil\\todos.db"));
+}
+
+TEST(Home, HomeWinsOverUserProfileUnlessEmpty) {
+  TempDir home;
+  TempDir profile;
+  const std::string add[] = {"add", "-t", "a", "-d", "b"};
+  ASSERT_EQ(
+      runWith({"HOME=" + home.path(), "USERPROFILE=" + profile.path()}, {add, add + 5}).status, 0);
+  EXPECT_TRUE(exists(home.path() + "\\.bexil\\todos.db"));
+  EXPECT_FALSE(exists(profile.path() + "\\.bexil"));
+  ASSERT_EQ(runWith({"HOME=", "USERPROFILE=" + profile.path()}, {add, add + 5}).status, 0);
+  EXPECT_TRUE(exists(profile.path() + "\\.bexil\\todos.db"));
+}
+
+// Every spelling of the same home names one data directory, printed with
+// the platform's separator.
+TEST(DataDirectory, HomeIsReadWithEitherSeparator) {
+  TempDir base;
+  const std::string home = base.path() + "\\home";
+  fs::create_directory(fs::path(base::widen(home)));
+  writeFile(home + "\\.bexil");
+  std::string forward = home;
+  for (char& c : forward)
+    if (c == '\\') c = '/';
+  for (const std::string& spelling :
+       {home, home + "\\", home + "/", forward, forward + "//", home + "\\.\\",
+        home + "/missing/..", home + "\\missing\\..\\"}) {
+    SCOPED_TRACE("HOME=" + spelling);
+    expectFatal(runWith({"HOME=" + spelling}, {"list"}),
+                "mkdir " + home + "\\.bexil: not a directory");
+  }
+  EXPECT_FALSE(exists(home + "\\missing"));
+  expectFatal(runWith({"HOME=" + home + "\\.bexil\\sub"}, {"list"}),
+              "mkdir " + home + "\\.bexil: not a directory");
+}
+
+TEST(DataDirectory, RelativeHomeIsResolvedAgainstTheWorkingDirectory) {
+  TempDir cwd;
+  EXPECT_EQ(runWith({"HOME=rel/home"}, {"add", "-t", "a", "-d", "b"}, cwd.path()).status, 0);
+  EXPECT_TRUE(exists(cwd.path() + "\\rel\\home\\.bexil\\todos.db"));
+  writeFile(cwd.path() + "\\rel\\.bexil");
+  expectFatal(runWith({"HOME=.\\rel\\..\\rel/"}, {"list"}, cwd.path()),
+              "mkdir rel\\.bexil: not a directory");
+}
+
+// Names and texts outside any legacy code page arrive whole: the profile's
+// folder, the arguments, and what list prints (UTF-8 bytes).
+TEST(Unicode, ProfileAndArgumentsOutsideTheCodePage) {
+  TempDir base;
+  const std::string profile = base.path() + "\\\xe3\x83\xa6\xe3\x83\xbc\xe3\x82\xb6 \xce\xb1";
+  const std::string title = "\xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80 \"quoted\\\" \\";
+  const std::string description = "a\\\\\" b\tc";
+  const std::vector<std::string> env = {"USERPROFILE=" + profile};
+  EXPECT_EQ(runWith(env, {"add", "-t", title, "-d", description}).out,
+            "Todo added successfully!\n");
+  EXPECT_EQ(runWith(env, {"list"}).out,
+            "\nPending Todos:\n-------------\n[1] " + title + "\n    " + description +
+                "\n\nCompleted Todos:\n---------------\nNo completed todos!\n");
+  EXPECT_TRUE(exists(profile + "\\.bexil\\todos.db"));
+  EXPECT_EQ(runWith(env, {"add", "-t", "", "-d", ""}).status, 0);
+}
+
+}  // namespace
+}  // namespace tests
