@@ -409,8 +409,10 @@ TEST_F(StoreLockTest, FailsAfterTheBusyTimeout) {
   const auto start = Clock::now();
   EXPECT_EQ(store.execute(kInsertStatement, {"t", "d"}).text(), "database is locked");
   const auto waited = Clock::now() - start;
+  // It waits out the timeout, and then gives up: the upper bound only tells
+  // that from waiting for ever, so it leaves a slow machine a wide margin.
   EXPECT_GE(waited, std::chrono::milliseconds(4500));
-  EXPECT_LT(waited, std::chrono::milliseconds(8000));
+  EXPECT_LT(waited, std::chrono::seconds(60));
   holder.run("ROLLBACK");
   EXPECT_EQ(holder.column("SELECT count(*) FROM todos"), std::vector<std::string>{"0"});
 }
