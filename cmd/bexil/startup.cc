@@ -11,12 +11,13 @@
 namespace cmd {
 namespace {
 
-// The home directory (HOME; on Windows USERPROFILE after it), which every
-// invocation needs; without one it is fatal.
-std::string homeDirectory() {
-  std::string home = base::homeDirectory();
+// The data directory, ~/.bexil, under the home directory (HOME; on Windows
+// USERPROFILE after it), which every invocation needs; without a home it is
+// fatal.
+std::string dataDirectory() {
+  const std::string home = base::homeDirectory();
   if (home.empty()) base::fatal(base::kNoHomeDirectory);
-  return home;
+  return base::joinPath({home, ".bexil"});
 }
 
 // The one adapter between the command line and the to-do handlers: the
@@ -95,11 +96,11 @@ constexpr cli::Command kRoot{
 const cli::Command& bexilRoot() { return kRoot; }
 
 void startUp() {
-  const std::string dataDir = base::joinPath({homeDirectory(), ".bexil"});
-  if (base::Status s = base::makeDirectories(base::realFileSystem(), dataDir, 0755); !s.ok())
+  if (base::Status s = base::makeDirectories(base::realFileSystem(), dataDirectory(), 0755);
+      !s.ok())
     base::fatal(s.text());
 }
 
-std::string databasePath() { return base::joinPath({homeDirectory(), ".bexil", "todos.db"}); }
+std::string databasePath() { return base::joinPath({dataDirectory(), "todos.db"}); }
 
 }  // namespace cmd
