@@ -25,6 +25,9 @@ namespace {
 // on input it will never get); it is killed so that the suite goes on.
 constexpr DWORD kRunLimitMs = 60 * 1000;
 
+// How many times a start that wine failed before the program ran is tried.
+constexpr int kStartAttempts = 3;
+
 // A handle closed when no longer needed, or at the latest with the object.
 struct Handle {
   HANDLE h = nullptr;
@@ -152,10 +155,17 @@ RunResult runProgram(const std::vector<std::string>& words, const RunOptions& op
     startup.hStdInput = inRead.h;
     startup.hStdOutput = outWrite.h;
     startup.hStdError = childErr;
-    started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                             CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW,
-                             const_cast<wchar_t*>(env.c_str()), cwd.empty() ? nullptr : cwd.c_str(),
-                             &startup, &process) != 0;
+    // On a loaded machine wine now and then fails a start with
+    // ERROR_INTERNAL_ERROR: its new process ended before it could run the
+    // program. A start that ran nothing is tried again, a few times.
+    for (int attempt = 1;; ++attempt) {
+      started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                               CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW,
+                               const_cast<wchar_t*>(env.c_str()),
+                               cwd.empty() ? nullptr : cwd.c_str(), &startup, &process) != 0;
+      if (started || GetLastError() != ERROR_INTERNAL_ERROR || attempt == kStartAttempts) break;
+      Sleep(100);
+    }
     if (!started)
       result.err = "test runner: cannot start " + words[0] + " in '" + options.cwd +
                    "': " + lastErrorText() + "\n";
