@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "base/fatal.h"
 #include "base/output.h"
 #include "store/store.h"
 
@@ -10,24 +9,27 @@ namespace commands {
 namespace {
 
 // Collects the listing and writes it in large pieces: one write per to-do
-// would make a long list slow. Whatever was collected is written before the
-// process may wait on a lock, before any failure is reported and at the
-// end, so output is never lost nor shown after an error that followed it.
+// would make a long list slow. Whatever was collected is written at the end
+// and before a failure is handed back, so output is never lost nor shown
+// after an error that followed it.
 class ListingOutput {
  public:
-  void add(std::string_view text) {
+  // Collects `text`; writes out what was collected once it is large.
+  base::Status add(std::string_view text) {
     pending_ += text;
-    if (pending_.size() >= kChunk) flush();
+    return pending_.size() >= kChunk ? flush() : base::Status::OK();
   }
-  void flush() {
-    if (pending_.empty()) return;
+  base::Status flush() {
+    if (pending_.empty()) return base::Status::OK();
     base::Status s = base::writeOut(pending_);
     pending_.clear();
-    if (!s.ok()) base::fatal(s.text());
+    return s;
   }
-  [[noreturn]] void fail(const base::Status& s) {
-    flush();
-    base::fatal(s.text());
+  // What to hand back for `failure`, once what was collected is written: a
+  // failure to write it comes first.
+  base::Status fail(const base::Status& failure) {
+    base::Status written = flush();
+    return written.ok() ? failure : written;
   }
 
  private:
@@ -45,76 +47,100 @@ void appendTodo(std::string& out, const store::Todo& todo) {
   out += "\n\n";
 }
 
-// Runs `query` and prints the rows whose completion passes `wanted`;
-// returns whether any row was printed. A row that can't be read, or a read
-// that fails midway, ends the process after what was printed so far.
+// Runs `query`, prints `heading` and the rows whose completion passes
+// `wanted`, and sets `printed` to whether any row was printed. A row that
+// can't be read, or a read that fails midway, ends the listing after what
+// was printed so far.
 template <typename Filter>
-bool printRows(store::Store& db, std::string_view query, ListingOutput& out,
-               std::string_view heading, Filter wanted) {
+base::Status printRows(store::Store& db, std::string_view query, std::string_view heading,
+                       Filter wanted, ListingOutput& out, bool* printed) {
   store::Rows rows;
-  if (base::Status s = db.query(query, &rows); !s.ok()) out.fail(s);
-  out.add(heading);
-  // The first step takes the read lock and may wait for another process.
-  out.flush();
-  bool printed = false;
+  if (base::Status s = db.query(query, &rows); !s.ok()) return out.fail(s);
+  if (base::Status s = out.add(heading); !s.ok()) return s;
+  *printed = false;
   std::string entry;
   store::Todo todo;
   while (rows.advance()) {
-    if (base::Status s = rows.read(&todo); !s.ok()) out.fail(s);
+    if (base::Status s = rows.read(&todo); !s.ok()) return out.fail(s);
     if (!wanted(todo)) continue;
     entry.clear();
     appendTodo(entry, todo);
-    out.add(entry);
-    printed = true;
+    if (base::Status s = out.add(entry); !s.ok()) return s;
+    *printed = true;
   }
   // A listing cut short by a failed read must not pass for a complete one.
-  if (!rows.status().ok()) out.fail(rows.status());
-  return printed;
+  if (!rows.status().ok()) return out.fail(rows.status());
+  return base::Status::OK();
 }
 
 // Runs `statement` on the to-do `id` and prints "Todo ID" and `doneEnd` when
 // a row matched, the not-found line otherwise.
-void actOnTodo(const std::string& dbPath, std::string_view statement, int64_t id,
-               std::string_view doneEnd) {
-  store::Store db = store::getDB(dbPath);
+base::Status actOnTodo(const std::string& dbPath, std::string_view statement, int64_t id,
+                       std::string_view doneEnd) {
+  store::Store db;
+  if (base::Status s = store::getDB(dbPath, &db); !s.ok()) return s;
   store::Changes changes;
-  if (base::Status s = db.execute(statement, {id}, &changes); !s.ok()) base::fatal(s.text());
+  if (base::Status s = db.execute(statement, {id}, &changes); !s.ok()) return s;
   const std::string number = std::to_string(id);
   const std::string line = changes.changedRows != 0 ? "Todo " + number + std::string(doneEnd)
                                                     : "No todo found with ID " + number + "\n";
-  if (base::Status s = base::writeOut(line); !s.ok()) base::fatal(s.text());
+  if (base::Status s = base::writeOut(line); !s.ok()) return s;
   db.close();
+  return base::Status::OK();
 }
 
 }  // namespace
 
-void handleAdd(const std::string& dbPath, std::string_view title, std::string_view description) {
-  store::Store db = store::getDB(dbPath);
-  if (base::Status s = db.execute(store::kInsertStatement, {title, description}); !s.ok())
-    base::fatal(s.text());
-  if (base::Status s = base::writeOut("Todo added successfully!\n"); !s.ok()) base::fatal(s.text());
+base::Status handleAdd(const std::string& dbPath, std::string_view title,
+                       std::string_view description) {
+  store::Store db;
+  if (base::Status s = store::getDB(dbPath, &db); !s.ok()) return s;
+  if (base::Status s = db.execute(store::kInsertStatement, {title, description}); !s.ok()) return s;
+  if (base::Status s = base::writeOut("Todo added successfully!\n"); !s.ok()) return s;
   db.close();
+  return base::Status::OK();
 }
 
-void handleList(const std::string& dbPath) {
-  store::Store db = store::getDB(dbPath);
+base::Status handleList(const std::string& dbPath) {
+  store::Store db;
+  if (base::Status s = store::getDB(dbPath, &db); !s.ok()) return s;
+  // Both passes read one state of the file. Otherwise a to-do completed
+  // between them would be listed in both sections, and a completed one
+  // removed between them in neither. The read lock is taken here, so the
+  // only wait for another process comes before anything is printed.
+  if (base::Status s = db.beginRead(); !s.ok()) return s;
   ListingOutput out;
-  if (!printRows(db, store::kListAllQuery, out, "\nPending Todos:\n-------------\n",
-                 [](const store::Todo& t) { return !t.Completed; }))
-    out.add("No pending todos!\n\n");
-  if (!printRows(db, store::kCompletedQuery, out, "Completed Todos:\n---------------\n",
-                 [](const store::Todo&) { return true; }))
-    out.add("No completed todos!\n");
-  out.flush();
+  bool printed = false;
+  if (base::Status s = printRows(
+          db, store::kListAllQuery, "\nPending Todos:\n-------------\n",
+          [](const store::Todo& t) { return !t.Completed; }, out, &printed);
+      !s.ok())
+    return s;
+  if (!printed) {
+    if (base::Status s = out.add("No pending todos!\n\n"); !s.ok()) return s;
+  }
+  if (base::Status s = printRows(
+          db, store::kCompletedQuery, "Completed Todos:\n---------------\n",
+          [](const store::Todo&) { return true; }, out, &printed);
+      !s.ok())
+    return s;
+  if (!printed) {
+    if (base::Status s = out.add("No completed todos!\n"); !s.ok()) return s;
+  }
+  // Writers wait for the read lock to go; give it up before writing the
+  // rest, which may wait on a slow reader of the output.
+  if (base::Status s = db.endRead(); !s.ok()) return out.fail(s);
+  if (base::Status s = out.flush(); !s.ok()) return s;
   db.close();
+  return base::Status::OK();
 }
 
-void handleComplete(const std::string& dbPath, int64_t id) {
-  actOnTodo(dbPath, store::kCompleteStatement, id, " marked as completed!\n");
+base::Status handleComplete(const std::string& dbPath, int64_t id) {
+  return actOnTodo(dbPath, store::kCompleteStatement, id, " marked as completed!\n");
 }
 
-void handleRemove(const std::string& dbPath, int64_t id) {
-  actOnTodo(dbPath, store::kRemoveStatement, id, " removed successfully!\n");
+base::Status handleRemove(const std::string& dbPath, int64_t id) {
+  return actOnTodo(dbPath, store::kRemoveStatement, id, " removed successfully!\n");
 }
 
 }  // namespace commands

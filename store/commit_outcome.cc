@@ -3,13 +3,11 @@
 #include <sqlite3.h>
 
 namespace store {
+namespace {
 
-CommitOutcome decideCommitOutcome(int extendedCode, bool commitBegun) {
-  if (extendedCode == SQLITE_DONE || extendedCode == SQLITE_ROW) return CommitOutcome::kStored;
-  // Before the commit hook the statement has changed nothing that lasts:
-  // these same codes then come from rolling back a journal that another
-  // process left, and the statement itself never ran.
-  if (!commitBegun) return CommitOutcome::kFailed;
+// Whether a step that failed with `extendedCode` after SQLite began to
+// commit has left the change in the file for good.
+bool storedDespite(int extendedCode) {
   switch (extendedCode) {
     // A commit removes its journal only after the changed pages are in the
     // file and synced; what can still fail afterwards is only giving up the
@@ -17,19 +15,30 @@ CommitOutcome decideCommitOutcome(int extendedCode, bool commitBegun) {
     // does at once, so nothing of that failure outlives the command.
     case SQLITE_IOERR_RDLOCK:
     case SQLITE_IOERR_UNLOCK:
-      return CommitOutcome::kStored;
+      return true;
     // The journal is removed, and the sync of the directory that would make
     // the removal outlive a power cut failed. The change is in the file and
     // every later command sees it, but a power cut before the system writes
     // the directory out brings the journal back, and the next connection
-    // rolls the change back. A reported success promises that the change
-    // lasts, so the caller reports this as the failure it is; whoever
-    // retries an add should first look whether the to-do is there.
+    // rolls the change back. That is no lasting change; whoever retries an
+    // add should first look whether the to-do is there.
     case SQLITE_IOERR_DIR_FSYNC:
-      return CommitOutcome::kStoredNotYetDurable;
     default:
-      return CommitOutcome::kFailed;
+      return false;
   }
+}
+
+}  // namespace
+
+CommitOutcome decideCommitOutcome(const StepReport& report) {
+  if (report.stepCode == SQLITE_DONE || report.stepCode == SQLITE_ROW)
+    return {.stored = true, .changedRows = report.countedRows};
+  // Before the commit hook the statement has changed nothing that lasts:
+  // the codes above then come from rolling back a journal that another
+  // process left, and the statement itself never ran.
+  if (report.commitBegun && storedDespite(report.extendedCode))
+    return {.stored = true, .changedRows = report.watchedRows};
+  return {.stored = false, .changedRows = 0};
 }
 
 }  // namespace store

@@ -166,7 +166,8 @@ TEST(CommitOutcome, OnlyAChangeInTheFileForGoodIsReportedAsStored) {
     SCOPED_TRACE(c.name);
     const tests::TempDir dir;
     const std::string path = dir.path() + "/todos.db";
-    Store store = getDB(path);
+    Store store;
+    ASSERT_TRUE(getDB(path, &store).ok());
     ASSERT_TRUE(store.execute(kInsertStatement, {"keep", ""}).ok());
     if (c.afterAFailedCommit) {
       const FailingDisk failing(Fault::kJournalRemoval);

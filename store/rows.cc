@@ -32,10 +32,8 @@ bool Rows::advance() {
       readColumn(stmt_.get(), static_cast<int>(i), declTypes_[i], &row_[i]);
     return true;
   }
-  if (rc != SQLITE_DONE) {
-    sqlite3_reset(stmt_.get());
+  if (rc != SQLITE_DONE)
     failure_ = base::Status::Error(sqliteErrorText(sqlite3_db_handle(stmt_.get())));
-  }
   close();
   return false;
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "base/fatal.h"
 #include "store/commit_outcome.h"
 #include "store/sqlite_error.h"
 
@@ -62,9 +61,9 @@ base::Status bindArgs(sqlite3* db, sqlite3_stmt* stmt, std::initializer_list<Arg
   return base::Status::OK();
 }
 
-// What SQLite reported while one statement ran: whether it began to commit
-// the statement's transaction, and how many rows of the table it changed
-// (SQLite's own count is lost when the commit reports a failure).
+// What SQLite's hooks reported while one statement ran: whether it began to
+// commit the statement's transaction, and how many rows of the table it
+// changed (SQLite's own count is lost when the commit reports a failure).
 struct CommitWatch {
   bool committing = false;
   int64_t changedRows = 0;
@@ -115,20 +114,16 @@ base::Status Store::execute(std::string_view sql, std::initializer_list<Arg> arg
   const int rc = stmt != nullptr ? sqlite3_step(stmt.get()) : SQLITE_DONE;
   sqlite3_update_hook(db_.get(), nullptr, nullptr);
   sqlite3_commit_hook(db_.get(), nullptr, nullptr);
-  const bool done = rc == SQLITE_DONE || rc == SQLITE_ROW;
-  // A change that is in the file for good is reported as stored, even where
-  // SQLite reports a failure of the commit's last steps. One that a power cut
-  // could still undo is not: success promises that the change lasts, so the
-  // failure is reported as it is (see decideCommitOutcome).
-  const int code = done ? rc : sqlite3_extended_errcode(db_.get());
-  if (decideCommitOutcome(code, watch.committing) != CommitOutcome::kStored) {
-    base::Status failure = base::Status::Error(sqliteErrorText(db_.get()));
-    sqlite3_reset(stmt.get());
-    sqlite3_clear_bindings(stmt.get());
-    return failure;
-  }
-  if (changes != nullptr)
-    changes->changedRows = done ? sqlite3_changes(db_.get()) : watch.changedRows;
+  // Whether the change is stored, and how many rows it changed, is decided
+  // once from all that SQLite reported, before the text of its failure.
+  const CommitOutcome outcome =
+      decideCommitOutcome({.stepCode = rc,
+                           .extendedCode = sqlite3_extended_errcode(db_.get()),
+                           .commitBegun = watch.committing,
+                           .countedRows = sqlite3_changes(db_.get()),
+                           .watchedRows = watch.changedRows});
+  if (!outcome.stored) return base::Status::Error(sqliteErrorText(db_.get()));
+  if (changes != nullptr) changes->changedRows = outcome.changedRows;
   return base::Status::OK();
 }
 
@@ -142,10 +137,20 @@ base::Status Store::query(std::string_view sql, Rows* rows) {
   return base::Status::OK();
 }
 
-Store getDB(const std::string& path) {
-  Store store(path);
-  if (base::Status s = store.execute(kSchemaStatement, {}); !s.ok()) base::fatal(s.text());
-  return store;
+base::Status Store::beginRead() {
+  if (base::Status s = execute("BEGIN", {}); !s.ok()) return s;
+  // A deferred transaction locks at its first read; reading the schema
+  // cookie is the smallest one.
+  return execute("PRAGMA schema_version", {});
+}
+
+base::Status Store::endRead() { return execute("COMMIT", {}); }
+
+base::Status getDB(const std::string& path, Store* db) {
+  Store opened(path);
+  if (base::Status s = opened.execute(kSchemaStatement, {}); !s.ok()) return s;
+  *db = std::move(opened);
+  return base::Status::OK();
 }
 
 }  // namespace store

@@ -46,25 +46,39 @@ struct Changes {
 
 // The store handle: at most one SQLite connection to one database file,
 // opened by the first statement that needs it. Moves, never copies; the
-// destructor closes the connection (a fatal failure ends the process before
-// any destructor runs, which is what leaves the closing to the system).
+// destructor closes the connection, which also ends a read transaction left
+// open.
 class Store {
  public:
+  // A handle for no database; getDB fills it.
+  Store() = default;
   // Makes a handle for the database at `path`; touches no file.
   explicit Store(std::string path) : path_(std::move(path)) {}
 
   // Runs one statement with positional arguments (the first binds to
   // parameter 1), stepping it once. On success fills `changes` if given.
-  // Failures carry SQLite's error text; a failed statement changed nothing.
-  // A failure of the commit's last steps after the change reached the file
-  // (giving up the lock, syncing the directory once the journal is gone) is
-  // no failure: the change is stored (see decideCommitOutcome).
+  // Failures carry SQLite's error text. A failure of the commit's last step,
+  // giving up the lock once the change is in the file for good, is no
+  // failure: the change is stored. A failure to sync the directory once the
+  // journal is gone is one, although every later command sees the change:
+  // a power cut could still undo it (see decideCommitOutcome). Any other
+  // failed statement changed nothing.
   base::Status execute(std::string_view sql, std::initializer_list<Arg> args,
                        Changes* changes = nullptr);
 
   // Prepares a query without parameters; its rows come from
   // rows->advance().
   base::Status query(std::string_view sql, Rows* rows);
+
+  // Begins a read transaction and takes its shared lock now, waiting within
+  // the busy timeout for a writer to finish. Every query until endRead()
+  // then sees the file as it stood here and takes no lock of its own; a
+  // writer that wants to commit meanwhile waits for endRead(), within its
+  // own busy timeout.
+  base::Status beginRead();
+
+  // Ends the read transaction and gives up its lock.
+  base::Status endRead();
 
   // Closes the connection; a failure to close is ignored. Closing twice does
   // nothing.
@@ -78,10 +92,11 @@ class Store {
   ConnectionPtr db_;
 };
 
-// A store for the database at `path` whose schema statement has run, so the
-// file and the table exist. Any failure is fatal: the fatal log line with its
-// text and exit status 1. Never returns without a usable store.
-Store getDB(const std::string& path);
+// Opens the database at `path` into `db` and runs the schema statement, so
+// that the file and the table exist. A failure (the file can't be opened or
+// created, is no database, or stays locked) carries SQLite's text, and `db`
+// is then left without a connection.
+base::Status getDB(const std::string& path, Store* db);
 
 }  // namespace store
 

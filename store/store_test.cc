@@ -25,6 +25,13 @@ using tests::readFile;
 using tests::writeDamagedDatabase;
 
 namespace fs = std::filesystem;
+
+// The store for the file at `path`, its schema statement run.
+Store opened(const std::string& path) {
+  Store store;
+  EXPECT_EQ(getDB(path, &store).text(), "");
+  return store;
+}
 using Clock = std::chrono::steady_clock;
 
 // A connection of "another program" to the same file: sets up rows the
@@ -96,8 +103,8 @@ std::string readOnlyRow(Store& store) {
 
 TEST_F(StoreTest, FirstUseCreatesTheTablesWithTheExactDefinition) {
   const std::string db = path("todos.db");
-  getDB(db);
-  getDB(db);  // a second run finds the table and changes nothing
+  opened(db);
+  opened(db);  // a second run finds the table and changes nothing
 
   OtherConnection other(db);
   EXPECT_EQ(other.column("SELECT name FROM sqlite_master ORDER BY name"),
@@ -112,7 +119,7 @@ TEST_F(StoreTest, FirstUseCreatesTheTablesWithTheExactDefinition) {
 }
 
 TEST_F(StoreTest, IdsAndChangedRowCounts) {
-  Store store = getDB(path("todos.db"));
+  Store store = opened(path("todos.db"));
   auto add = [&store]() {
     Changes r;
     EXPECT_TRUE(store.execute(kInsertStatement, {"t", "d"}, &r).ok());
@@ -150,7 +157,7 @@ TEST_F(StoreTest, IdsAndChangedRowCounts) {
 }
 
 TEST_F(StoreTest, EmptyTextsStayTexts) {
-  Store store = getDB(path("todos.db"));
+  Store store = opened(path("todos.db"));
   ASSERT_TRUE(store.execute(kInsertStatement, {std::string_view(), ""}).ok());
 
   EXPECT_EQ(
@@ -163,7 +170,7 @@ TEST_F(StoreTest, EmptyTextsStayTexts) {
 
 TEST_F(StoreTest, ReadingCompletedFollowsTheStoredValue) {
   const std::string db = path("todos.db");
-  Store store = getDB(db);
+  Store store = opened(db);
   OtherConnection other(db);
   auto failure = [](const std::string& reason) {
     return "sql: Scan error on column index 3, name \"completed\": sqlvalue: couldn't convert " +
@@ -209,7 +216,7 @@ TEST_F(StoreTest, ReadingCompletedFollowsTheStoredValue) {
 
 TEST_F(StoreTest, ReadingStopsAtANullDescription) {
   const std::string db = path("todos.db");
-  Store store = getDB(db);
+  Store store = opened(db);
   OtherConnection(db).run("INSERT INTO todos (title, description) VALUES ('kept', NULL)");
   Rows rows;
   ASSERT_TRUE(store.query(kListAllQuery, &rows).ok());
@@ -229,7 +236,7 @@ TEST_F(StoreTest, ReadingColumnsDeclaredOtherwise) {
   const std::string db = path("todos.db");
   OtherConnection other(db);
   other.run("CREATE TABLE todos (id, title INTEGER, description REAL, completed INTEGER)");
-  Store store = getDB(db);
+  Store store = opened(db);
   const std::string idFailure = "sql: Scan error on column index 0, name \"id\": sqlvalue: ";
   struct Case {
     std::string values;
@@ -252,6 +259,7 @@ TEST_F(StoreTest, ReadingColumnsDeclaredOtherwise) {
   }
 }
 
+// getDB hands back what failed, with SQLite's text.
 TEST_F(StoreTest, ConnectionSetupFailures) {
   std::ofstream(path("text.db")) << "just some text, no database\n";
   fs::create_directory(path("dir.db"));
@@ -272,31 +280,16 @@ TEST_F(StoreTest, ConnectionSetupFailures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string before = readFile(path(c.file));
-    Store store(path(c.file));
-    EXPECT_EQ(store.execute(kSchemaStatement, {}).text(), c.error);
+    Store store;
+    EXPECT_EQ(getDB(path(c.file), &store).text(), c.error);
     EXPECT_EQ(readFile(path(c.file)), before);
   }
   EXPECT_FALSE(fs::exists(path("missing")));
 }
 
-using StoreDeathTest = StoreTest;
-
-TEST_F(StoreDeathTest, GetDBEndsTheProcessOnFailure) {
-  fs::create_directory(path("todos.db"));
-#ifdef GTEST_USES_SIMPLE_RE  // Windows: no brackets or counts
-  const char* const kLine =
-      "^\\d\\d\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d unable to open database file: is a "
-      "directory\n$";
-#else
-  const char* const kLine =
-      "^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9:]{8} unable to open database file: is a directory\n$";
-#endif
-  EXPECT_EXIT(getDB(path("todos.db")), ::testing::ExitedWithCode(1), kLine);
-}
-
 TEST_F(StoreTest, EmptyFileIsAnEmptyDatabase) {
   std::ofstream(path("todos.db")).close();
-  Store store = getDB(path("todos.db"));
+  Store store = opened(path("todos.db"));
   EXPECT_TRUE(store.execute(kInsertStatement, {"t", "d"}).ok());
   EXPECT_EQ(readOnlyRow(store), "1|t|d|false");
 }
@@ -307,7 +300,7 @@ TEST_F(StoreTest, TableWithOtherColumnsIsLeftAlone) {
       "CREATE TABLE todos (id INTEGER PRIMARY KEY, title TEXT, description TEXT)";
   OtherConnection other(db);
   other.run(foreign);
-  Store store = getDB(db);
+  Store store = opened(db);
   EXPECT_EQ(other.column("SELECT sql FROM sqlite_master"), std::vector<std::string>{foreign});
   Rows rows;
   EXPECT_EQ(store.query(kListAllQuery, &rows).text(), "no such column: completed");
@@ -320,11 +313,11 @@ TEST_F(StoreTest, TableWithOtherColumnsIsLeftAlone) {
 TEST_F(StoreTest, ReadOnlyFileReadsButRefusesWrites) {
   if (geteuid() == 0) GTEST_SKIP() << "running as root, which may write any file";
   const std::string db = path("todos.db");
-  ASSERT_TRUE(getDB(db).execute(kInsertStatement, {"t", "d"}).ok());
+  ASSERT_TRUE(opened(db).execute(kInsertStatement, {"t", "d"}).ok());
   ASSERT_EQ(chmod(db.c_str(), 0444), 0);
   const std::string before = readFile(db);
 
-  Store store = getDB(db);
+  Store store = opened(db);
   EXPECT_EQ(readOnlyRow(store), "1|t|d|false");
   EXPECT_EQ(store.execute(kInsertStatement, {"t", "d"}).text(),
             "attempt to write a readonly database");
@@ -384,7 +377,7 @@ using StoreLockTest = StoreTest;
 
 TEST_F(StoreLockTest, WaitsForALockReleasedInTime) {
   const std::string db = path("todos.db");
-  Store store = getDB(db);
+  Store store = opened(db);
   OtherConnection holder(db);
   holder.run("BEGIN EXCLUSIVE");
   std::thread release([&holder] {
@@ -403,7 +396,7 @@ TEST_F(StoreLockTest, WaitsForALockReleasedInTime) {
 
 TEST_F(StoreLockTest, FailsAfterTheBusyTimeout) {
   const std::string db = path("todos.db");
-  Store store = getDB(db);
+  Store store = opened(db);
   OtherConnection holder(db);
   holder.run("BEGIN EXCLUSIVE");
   const auto start = Clock::now();
@@ -423,7 +416,7 @@ TEST_F(StoreTest, DamagedFileEndsTheRowsWithTheFailure) {
   ASSERT_TRUE(writeDamagedDatabase(db, &layout).ok());
   ASSERT_GT(layout.firstUnreadableId, 10);
   ASSERT_LT(layout.firstUnreadableId, layout.rowCount);
-  Store store = getDB(db);
+  Store store = opened(db);
 
   Rows rows;
   ASSERT_TRUE(store.query(kCompletedQuery, &rows).ok());
@@ -446,7 +439,7 @@ TEST_F(StoreTest, DamagedFileEndsTheRowsWithTheFailure) {
 }
 
 TEST_F(StoreTest, MovesHandOverTheHandles) {
-  Store first = getDB(path("todos.db"));
+  Store first = opened(path("todos.db"));
   Store store = std::move(first);
   ASSERT_TRUE(store.execute(kInsertStatement, {"a", "b"}).ok());
   ASSERT_TRUE(store.execute(kInsertStatement, {"c", "d"}).ok());

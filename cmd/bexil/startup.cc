@@ -20,23 +20,28 @@ std::string dataDirectory() {
   return base::joinPath({home, ".bexil"});
 }
 
+// A to-do command's failure is fatal: the fatal log line with its text and
+// exit status 1, with nothing closed or flushed, which SQLite's journal makes
+// safe.
+base::Status endOnFailure(const base::Status& s) {
+  if (!s.ok()) base::fatal(s.text());
+  return s;
+}
+
 // The one adapter between the command line and the to-do handlers: the
 // parsed flags become the handlers' typed arguments.
 base::Status runAdd(const cli::ParsedLine& line) {
-  commands::handleAdd(databasePath(), line.text("title"), line.text("description"));
-  return base::Status::OK();
+  return endOnFailure(
+      commands::handleAdd(databasePath(), line.text("title"), line.text("description")));
 }
 base::Status runList(const cli::ParsedLine&) {
-  commands::handleList(databasePath());
-  return base::Status::OK();
+  return endOnFailure(commands::handleList(databasePath()));
 }
 base::Status runComplete(const cli::ParsedLine& line) {
-  commands::handleComplete(databasePath(), line.number("id"));
-  return base::Status::OK();
+  return endOnFailure(commands::handleComplete(databasePath(), line.number("id")));
 }
 base::Status runRemove(const cli::ParsedLine& line) {
-  commands::handleRemove(databasePath(), line.number("id"));
-  return base::Status::OK();
+  return endOnFailure(commands::handleRemove(databasePath(), line.number("id")));
 }
 
 constexpr cli::Flag kAddFlags[] = {

@@ -65,21 +65,28 @@ struct Tally {
   }
 };
 
+// Both sections, each to-do in at most one of them: a listing reads one
+// state of the file, whatever commits while it runs.
 bool isWholeListing(const std::string& out) {
-  return out.starts_with("\nPending Todos:\n-------------\n") &&
-         out.find("Completed Todos:\n---------------\n") != std::string::npos;
+  if (!out.starts_with("\nPending Todos:\n-------------\n") ||
+      out.find("Completed Todos:\n---------------\n") == std::string::npos)
+    return false;
+  std::set<std::string> ids;
+  for (size_t line = 0; line < out.size();) {
+    if (out[line] == '[' && !ids.insert(out.substr(line, out.find(']', line) - line)).second)
+      return false;
+    const size_t end = out.find('\n', line);
+    if (end == std::string::npos) break;
+    line = end + 1;
+  }
+  return true;
 }
 
-// A list that waits out the lock at its second query has already printed its
-// pending section; that much output before the fatal line is how list works.
-bool isPendingSectionOnly(const std::string& out) {
-  return out.starts_with("\nPending Todos:\n-------------\n") &&
-         out.find("Completed Todos:") == std::string::npos;
-}
-
-Outcome classify(const RunResult& result, bool acceptedOutput, bool acceptedPartial = false) {
+// A failure is the lock's time-out and nothing else, and it comes before
+// anything is printed: a list waits for the lock only before its first line.
+Outcome classify(const RunResult& result, bool acceptedOutput) {
   if (result.status == 0 && result.err.empty() && acceptedOutput) return Outcome::kDone;
-  if (result.status == 1 && (result.out.empty() || acceptedPartial) &&
+  if (result.status == 1 && result.out.empty() &&
       maskTimes(result.err) == "<time> database is locked\n") {
     return Outcome::kTimedOut;
   }
@@ -105,8 +112,7 @@ TEST(Load, SixteenProcessesAtOnceEachDoAllOrNothing) {
   auto run = [&](Tally& tally, const std::vector<std::string>& args, auto accept) {
     const Clock::time_point t = Clock::now();
     RunResult result = runBexilIn(home.path(), args);
-    const bool partialList = args.front() == "list" && isPendingSectionOnly(result.out);
-    const Outcome outcome = classify(result, accept(result.out), partialList);
+    const Outcome outcome = classify(result, accept(result.out));
     tally.record(args, result, outcome, secondsSince(t));
     return outcome;
   };
