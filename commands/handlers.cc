@@ -127,12 +127,10 @@ base::Status handleList(const std::string& dbPath) {
   if (!printed) {
     if (base::Status s = out.add("No completed todos!\n"); !s.ok()) return s;
   }
-  // Writers wait for the read lock to go; give it up before writing the
-  // rest, which may wait on a slow reader of the output.
-  if (base::Status s = db.endRead(); !s.ok()) return out.fail(s);
-  if (base::Status s = out.flush(); !s.ok()) return s;
+  // Writers wait for the read lock to go; closing gives it up before the
+  // rest is written, which may wait on a slow reader of the output.
   db.close();
-  return base::Status::OK();
+  return out.flush();
 }
 
 base::Status handleComplete(const std::string& dbPath, int64_t id) {

@@ -144,8 +144,6 @@ base::Status Store::beginRead() {
   return execute("PRAGMA schema_version", {});
 }
 
-base::Status Store::endRead() { return execute("COMMIT", {}); }
-
 base::Status getDB(const std::string& path, Store* db) {
   Store opened(path);
   if (base::Status s = opened.execute(kSchemaStatement, {}); !s.ok()) return s;

@@ -46,8 +46,7 @@ struct Changes {
 
 // The store handle: at most one SQLite connection to one database file,
 // opened by the first statement that needs it. Moves, never copies; the
-// destructor closes the connection, which also ends a read transaction left
-// open.
+// destructor closes the connection.
 class Store {
  public:
   // A handle for no database; getDB fills it.
@@ -70,18 +69,15 @@ class Store {
   // rows->advance().
   base::Status query(std::string_view sql, Rows* rows);
 
-  // Begins a read transaction and takes its shared lock now, waiting within
-  // the busy timeout for a writer to finish. Every query until endRead()
-  // then sees the file as it stood here and takes no lock of its own; a
-  // writer that wants to commit meanwhile waits for endRead(), within its
-  // own busy timeout.
+  // Begins a read transaction that lasts until close(), and takes its
+  // shared lock now, waiting within the busy timeout for a writer to
+  // finish. Every query until then sees the file as it stood here and takes
+  // no lock of its own; a writer that wants to commit meanwhile waits for
+  // close(), within its own busy timeout.
   base::Status beginRead();
 
-  // Ends the read transaction and gives up its lock.
-  base::Status endRead();
-
-  // Closes the connection; a failure to close is ignored. Closing twice does
-  // nothing.
+  // Closes the connection, which ends a read transaction and gives up its
+  // lock; a failure to close is ignored. Closing twice does nothing.
   void close() { db_.reset(); }
 
  private:
