@@ -13,7 +13,8 @@ namespace base {
 // write at offset 0, over what the file holds. A handle that may append but
 // not write (FILE_APPEND_DATA without FILE_WRITE_DATA) makes the system put
 // every write at the end, as O_APPEND does on POSIX systems. Other
-// processes may open the file meanwhile, to read, append or delete it.
+// processes may open the file meanwhile, to read, append or delete it. The
+// descriptor's own flags tell the C runtime the same, for any write of its.
 int openForAppend(const std::string& path) {
   const HANDLE file = CreateFileW(widen(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
