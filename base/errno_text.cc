@@ -1,8 +1,6 @@
 #include "base/errno_text.h"
 
 #include <cerrno>
-#include <cstring>
-#include <string_view>
 
 #include "base/ascii.h"
 
@@ -48,14 +46,6 @@ constexpr ErrnoText kTexts[] = {
 #endif
 };
 
-// strerror_r comes in two forms: the POSIX one returns 0 and fills `buf`
-// (macOS, the BSDs, musl, and Windows' strerror_s); the GNU C library's returns the text, which may
-// lie outside `buf`. Overloading on the result takes either.
-[[maybe_unused]] const char* describedBy(int status, const char* buf) {
-  return status == 0 ? buf : "";
-}
-[[maybe_unused]] const char* describedBy(const char* text, const char*) { return text; }
-
 }  // namespace
 
 std::string systemErrorText(int err) {
@@ -63,14 +53,8 @@ std::string systemErrorText(int err) {
     if (t.err == err) return t.text;
   // Anything else: the C library's description in the same lower-case style.
   // Unknown numbers come back as "Unknown error N" (or "Unknown error: N").
-  char buf[256] = "";
-#ifdef _WIN32
-  std::string_view desc = describedBy(strerror_s(buf, sizeof buf, err), buf);
-#else
-  std::string_view desc = describedBy(strerror_r(err, buf, sizeof buf), buf);
-#endif
-  if (desc.empty() || desc.starts_with("Unknown error")) return "errno " + std::to_string(err);
-  std::string text(desc);
+  std::string text = libraryErrorText(err);
+  if (text.empty() || text.starts_with("Unknown error")) return "errno " + std::to_string(err);
   text[0] = toAsciiLower(text[0]);
   return text;
 }

@@ -11,6 +11,11 @@ namespace base {
 // give "errno N".
 std::string systemErrorText(int err);
 
+// The C library's own description of the error number `err`, as it words it
+// ("No such file or directory", "Unknown error 999"), or "" when it gives
+// none. What systemErrorText falls back on.
+std::string libraryErrorText(int err);
+
 }  // namespace base
 
 #endif  // BEXIL_BASE_ERRNO_TEXT_H_

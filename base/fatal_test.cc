@@ -25,30 +25,29 @@ TEST(FatalLineTest, StampsLocalTimeAndEndsWithOneNewline) {
 
 TEST(SystemErrorTextTest, LowerCaseDescriptions) {
   EXPECT_EQ(systemErrorText(EACCES), "permission denied");
-#ifndef _WIN32  // numbers that Windows' C runtime lacks
+// Numbers that Windows' C runtime lacks.
+#ifdef EDQUOT
   EXPECT_EQ(systemErrorText(EDQUOT), "disc quota exceeded");
+#endif
+#ifdef ESTALE
   EXPECT_EQ(systemErrorText(ESTALE), "stale NFS file handle");
 #endif
   EXPECT_EQ(systemErrorText(EPIPE), "broken pipe");  // not in the fixed table
   // Outside the table only the first letter is lowered; the rest stays.
   EXPECT_EQ(systemErrorText(EINTR), "interrupted system call");
-#ifndef _WIN32
+#ifdef EREMOTEIO
   EXPECT_EQ(systemErrorText(EREMOTEIO), "remote I/O error");
 #endif
   EXPECT_EQ(systemErrorText(99999), "errno 99999");
 }
 
 // Windows' codes read as Windows' own messages, never as errno numbers
-// (5 is EIO's number on Linux, but "access is denied" there).
+// (5 is EIO's number on Linux, but "access is denied" there), on every
+// platform. nativeErrorText is in the platform tests.
 TEST(NativeErrorTextTest, WindowsCodesHaveTheirOwnTexts) {
   EXPECT_EQ(windowsErrorText(5), "access is denied");
   EXPECT_EQ(windowsErrorText(112), "there is not enough space on the disk");
   EXPECT_EQ(windowsErrorText(99999), "windows error 99999");
-#ifdef _WIN32
-  EXPECT_EQ(nativeErrorText(5), "access is denied");
-#else
-  EXPECT_EQ(nativeErrorText(EACCES), "permission denied");
-#endif
 }
 
 }  // namespace

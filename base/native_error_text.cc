@@ -1,7 +1,5 @@
 #include "base/native_error_text.h"
 
-#include "base/errno_text.h"
-
 namespace base {
 namespace {
 
@@ -54,14 +52,6 @@ std::string windowsErrorText(unsigned long code) {
   for (const WindowsErrorText& t : kWindowsTexts)
     if (t.code == code) return t.text;
   return "windows error " + std::to_string(code);
-}
-
-std::string nativeErrorText(int code) {
-#ifdef _WIN32
-  return windowsErrorText(static_cast<unsigned long>(code));
-#else
-  return systemErrorText(code);
-#endif
 }
 
 }  // namespace base

@@ -13,16 +13,20 @@ namespace base {
 
 #ifdef _WIN32
 inline constexpr char kPathSeparator = '\\';
-inline constexpr bool isPathSeparator(char c) { return c == '\\' || c == '/'; }
+inline constexpr bool kWindowsPathSyntax = true;
 #else
 inline constexpr char kPathSeparator = '/';
-inline constexpr bool isPathSeparator(char c) { return c == '/'; }
+inline constexpr bool kWindowsPathSyntax = false;
 #endif
+
+inline constexpr bool isPathSeparator(char c) {
+  return c == '/' || (kWindowsPathSyntax && c == '\\');
+}
 
 // Length of the volume name at the start of `path`, 0 when there is none
 // (always, on POSIX systems).
 inline size_t volumeLength(std::string_view path) {
-#ifdef _WIN32
+  if (!kWindowsPathSyntax) return 0;
   if (path.size() >= 2 && path[1] == ':') return 2;
   if (path.size() < 3 || !isPathSeparator(path[0]) || !isPathSeparator(path[1]) ||
       isPathSeparator(path[2]))
@@ -34,10 +38,6 @@ inline size_t volumeLength(std::string_view path) {
   ++at;
   while (at < path.size() && !isPathSeparator(path[at])) ++at;
   return at;
-#else
-  (void)path;
-  return 0;
-#endif
 }
 
 }  // namespace base

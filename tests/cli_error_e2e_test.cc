@@ -212,18 +212,22 @@ TEST(ShellScriptError, FailedWriteIsReportedWithUsage) {
 
 // The request's debug file: created with mode 0644 whatever the mask would
 // let through, appended to, and ending the request when it takes no writes.
+// With standard input closed the file gets descriptor 0, which is no failure
+// to open it.
 TEST(CompletionDebugFile, IsCreatedAppendedAndItsFailedWriteReported) {
   TempDir home;
   const std::string unknownFoo = "[Debug] [Error] unable to find a command for arguments: [foo]\n";
-  const auto request = [&](const std::string& debugFile) {
+  const auto request = [&](const std::string& debugFile, const std::string& redirection = "") {
     RunOptions options;
     options.env = {"HOME=" + home.path(), "BASH_COMP_DEBUG_FILE=" + debugFile};
-    return runProgram({"/bin/sh", "-c", "umask 000; exec \"$0\" __complete foo ''", bexilBinary()},
-                      options);
+    return runProgram(
+        {"/bin/sh", "-c", "umask 000; exec \"$0\" __complete foo '' " + redirection, bexilBinary()},
+        options);
   };
   const std::string log = home.path() + "/debug.log";
-  for (int run = 1; run <= 2; ++run) {
-    const RunResult result = request(log);
+  for (const char* redirection : {"", "", "<&-"}) {
+    SCOPED_TRACE(std::string("redirection: ") + redirection);
+    const RunResult result = request(log, redirection);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, ":0\n");
     EXPECT_EQ(result.err,
@@ -234,7 +238,7 @@ TEST(CompletionDebugFile, IsCreatedAppendedAndItsFailedWriteReported) {
   EXPECT_EQ(st.st_mode & 07777, 0644u);
   std::ostringstream logged;
   logged << std::ifstream(log).rdbuf();
-  EXPECT_EQ(logged.str(), unknownFoo + unknownFoo);
+  EXPECT_EQ(logged.str(), unknownFoo + unknownFoo + unknownFoo);
 
   const RunResult full = request("/dev/full");
   EXPECT_EQ(full.status, 1);

@@ -1,12 +1,15 @@
-// Start-up end to end on Windows: the home directory from HOME or
-// USERPROFILE, paths read with either separator and printed with "\", and
-// names and arguments outside the legacy code page.
+// What differs on Windows, end to end: the home directory from HOME or
+// USERPROFILE, paths read with either separator and printed with "\",
+// names and arguments outside the legacy code page, and the completion
+// debug file, appended to through Windows' own calls.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/wide_text.h"
@@ -28,7 +31,15 @@ RunResult runWith(const std::vector<std::string>& env, const std::vector<std::st
 
 bool exists(const std::string& path) { return fs::exists(fs::path(base::widen(path))); }
 
-void writeFile(const std::string& path) { std::ofstream(fs::path(base::widen(path))) << "x"; }
+void writeFile(const std::string& path, const std::string& bytes = "x") {
+  std::ofstream(fs::path(base::widen(path)), std::ios::binary) << bytes;
+}
+
+std::string fileBytes(const std::string& path) {
+  std::ostringstream bytes;
+  bytes << std::ifstream(fs::path(base::widen(path)), std::ios::binary).rdbuf();
+  return bytes.str();
+}
 
 void expectFatal(const RunResult& result, const std::string& text) {
   EXPECT_EQ(result.out, "");
@@ -138,6 +149,41 @@ TEST(Unicode, ProfileAndArgumentsOutsideTheCodePage) {
                 "\n\nCompleted Todos:\n---------------\nNo completed todos!\n");
   EXPECT_TRUE(exists(profile + "\\.bexil\\todos.db"));
   EXPECT_EQ(runWith(env, {"add", "-t", "", "-d", ""}).status, 0);
+}
+
+// The request's debug file keeps what it held and gains each line at its
+// end, also while other requests append to it at the same time.
+TEST(CompletionDebugFile, EveryLineIsAppendedAtTheEnd) {
+  TempDir home;
+  const std::string log = home.path() + "\\debug.log";
+  const std::string earlier = std::string(69, 'e') + "\n";
+  writeFile(log, earlier);
+  const std::string unknownFoo = "[Debug] [Error] unable to find a command for arguments: [foo]\n";
+  const std::vector<std::string> env = {"HOME=" + home.path(), "BASH_COMP_DEBUG_FILE=" + log};
+  const auto request = [&] {
+    const RunResult result = runWith(env, {"__complete", "foo", ""});
+    EXPECT_EQ(result.out, ":0\n");
+    EXPECT_EQ(result.err,
+              unknownFoo + "Completion ended with directive: ShellCompDirectiveDefault\n");
+    EXPECT_EQ(result.status, 0);
+  };
+  request();
+  request();
+  EXPECT_EQ(fileBytes(log), earlier + unknownFoo + unknownFoo);
+
+  // Lines that overwrote one another, or went between the bytes of another,
+  // would leave fewer or garbled lines.
+  constexpr int kWriters = 4;
+  constexpr int kRequestsEach = 3;
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w)
+    writers.emplace_back([&request] {
+      for (int r = 0; r < kRequestsEach; ++r) request();
+    });
+  for (std::thread& writer : writers) writer.join();
+  std::string expected = earlier;
+  for (int line = 0; line < 2 + kWriters * kRequestsEach; ++line) expected += unknownFoo;
+  EXPECT_EQ(fileBytes(log), expected);
 }
 
 }  // namespace
