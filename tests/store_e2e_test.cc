@@ -4,10 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <sqlite3.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -72,9 +77,45 @@ TEST_F(StoreHome, EmptyFileIsAnEmptyDatabase) {
             "---------------\nNo completed todos!\n");
 }
 
-TEST_F(StoreHome, DirectoryInPlaceOfTheFile) {
-  ASSERT_TRUE(std::filesystem::create_directory(db_));
-  expectFatal({"list"}, "unable to open database file: is a directory");
+// Files and tables that another program left so that SQLite refuses the
+// command, each with SQLite's own reason.
+TEST_F(StoreHome, WhatOtherProgramsLeftInTheWay) {
+  const struct {
+    const char* name;
+    std::function<void(const std::string& db)> leave;
+    std::vector<std::string> args;
+    std::string reason;
+  } rows[] = {
+      {"a directory in place of the file",
+       [](const std::string& db) { ASSERT_TRUE(std::filesystem::create_directory(db)); },
+       {"list"},
+       "unable to open database file: is a directory"},
+#ifndef _WIN32  // the reason is POSIX's own
+      {"a journal that is a loop of symbolic links",
+       [](const std::string& db) {
+         ASSERT_EQ(symlink("todos.db-journal", (db + "-journal").c_str()), 0);
+       },
+       {"add", "-t", "a", "-d", "b"},
+       "unable to open database file: too many levels of symbolic links"},
+#endif
+      // SQLite's message is empty: the text is that of its result code.
+      {"a trigger that refuses with no message",
+       [](const std::string& db) {
+         runSql(db, std::string(kSchema) +
+                        "CREATE TRIGGER refuse BEFORE INSERT ON todos"
+                        " BEGIN SELECT RAISE(ABORT, ''); END;");
+       },
+       {"add", "-t", "a", "-d", "b"},
+       "constraint failed"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+    ASSERT_TRUE(std::filesystem::create_directory(dir_));
+    row.leave(db_);
+    expectFatal(row.args, row.reason);
+  }
 }
 
 TEST_F(StoreHome, TableMadeByAnotherProgramWithOtherColumns) {
