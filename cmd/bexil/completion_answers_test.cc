@@ -1,9 +1,6 @@
 // The completion request answered over the program's real command tree,
 // compared byte for byte.
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +10,7 @@
 #include "cli/completion.h"
 #include "cli/execute.h"
 #include "cmd/bexil/startup.h"
+#include "tests/support/capture.h"
 #include "tests/support/run.h"
 
 namespace cmd {
@@ -23,31 +21,13 @@ struct Answer {
   bool ok;
 };
 
-// Everything written to descriptor `fd` (a memory file) so far.
-std::string contents(int fd) {
-  std::string text;
-  char buffer[4096];
-  ssize_t n = 0;
-  for (off_t at = 0; (n = pread(fd, buffer, sizeof buffer, at)) > 0; at += n)
-    text.append(buffer, static_cast<size_t>(n));
-  return text;
-}
-
 // Runs `run` with this process's standard output and standard error caught
-// in memory files, and returns what it wrote to each. The program writes
-// straight to the descriptors, so nothing waits in a buffer.
+// in memory, and returns what it wrote to each and what `run` returned.
 template <typename Run>
 Answer captured(Run run) {
-  const int files[2] = {memfd_create("stdout", MFD_CLOEXEC), memfd_create("stderr", MFD_CLOEXEC)};
-  const int saved[2] = {dup(STDOUT_FILENO), dup(STDERR_FILENO)};
-  dup2(files[0], STDOUT_FILENO);
-  dup2(files[1], STDERR_FILENO);
-  const bool ok = run();
-  dup2(saved[0], STDOUT_FILENO);
-  dup2(saved[1], STDERR_FILENO);
-  Answer answer{contents(files[0]), contents(files[1]), ok};
-  for (int fd : {files[0], files[1], saved[0], saved[1]}) close(fd);
-  return answer;
+  bool ok = false;
+  const tests::CapturedStreams streams = tests::captureStandardStreams([&] { ok = run(); });
+  return {streams.out, streams.err, ok};
 }
 
 Answer request(const std::vector<std::string>& words, const char* request = "__complete") {

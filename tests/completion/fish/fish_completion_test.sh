@@ -42,8 +42,8 @@ printf '%b' "$FAKE_ANSWER"
 EOF
 chmod +x "$work/logbin/bexil" "$work/fakebin/bexil"
 
-"$bexil" completion fish >"$work/script.fish" || exit 1
-"$bexil" completion fish --no-descriptions >"$work/script-nodesc.fish" || exit 1
+to_file "$work/script.fish" "$bexil" completion fish || exit 1
+to_file "$work/script-nodesc.fish" "$bexil" completion fish --no-descriptions || exit 1
 
 failures=0
 

@@ -20,6 +20,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 from fixture import FILES, DIRS, Fixture, parse_calls, require_pwsh
+from require import run_capped
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 V, N = "ParameterValue", "ParameterName"
@@ -238,11 +239,11 @@ def main(argv):
         results_file = os.path.join(fixture.root, "results.json")
         with open(cases_file, "w") as f:
             json.dump(cases, f)
-        run = subprocess.run(
+        run = run_capped(
             [pwsh, "-NoProfile", "-NonInteractive", "-File", os.path.join(HERE, "tabexpansion.ps1"),
              mode, fixture.root, cases_file, results_file],
-            cwd=fixture.cwd, env=fixture.env("bin"), stdout=subprocess.PIPE,
-            stderr=subprocess.STDOUT, text=True, timeout=100)
+            cwd=fixture.cwd, env=fixture.env("bin"), stderr=subprocess.STDOUT, text=True,
+            timeout=100)
         if run.returncode != 0 or not os.path.exists(results_file):
             print("FAIL: pwsh exited with %d:\n%s" % (run.returncode, run.stdout))
             return 1

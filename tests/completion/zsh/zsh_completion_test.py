@@ -11,13 +11,12 @@ tmux is missing it exits 77 (skipped), or fails in CI (CI=true).
 
 import os
 import re
-import subprocess
 import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from require import missing_tool
+from require import missing_tool, run_capped
 from zsh_session import Failure, Session, missing_tools
 
 # Logs each call's arguments (NUL after each, a record separator after the
@@ -47,8 +46,7 @@ COMMAND_LIST = [
 def script(bexil, *flags):
     """The script `bexil completion zsh FLAGS...` prints, run in a HOME of its own."""
     with tempfile.TemporaryDirectory(prefix="bexil-zsh-home-") as home:
-        done = subprocess.run([bexil, "completion", "zsh", *flags], text=True,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, env={"HOME": home})
+        done = run_capped([bexil, "completion", "zsh", *flags], text=True, env={"HOME": home})
     check(done.returncode == 0, "`completion zsh` failed: " + done.stderr)
     return done.stdout
 
