@@ -55,6 +55,6 @@ expect_contains() {
   done
 }
 
-# The commands that completing "bexil " must offer.
-# shellcheck disable=SC2034 # used by the scripts that source this file
-BEXIL_COMMANDS=(add complete completion help list remove)
+# The commands that completing "bexil " must offer: BEXIL_COMMANDS, from the
+# list the tests share.
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/completion/command_table.sh"
