@@ -39,6 +39,19 @@ def require(*tools):
         missing_tool(" and ".join(missing) + " not installed")
 
 
+# The most address space a driven shell may take, with the programs it
+# starts: a shell that keeps a program's answer in memory (a command
+# substitution) fails once it has read that much of an answer without end.
+MEMORY_LIMIT = 4 << 30
+
+
+def limit_memory():
+    """Caps the address space of this driver and everything it starts at
+    MEMORY_LIMIT. Not for pwsh, whose runtime reserves far more address
+    space than it uses."""
+    resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, resource.getrlimit(resource.RLIMIT_AS)[1]))
+
+
 def run_capped(args, **kwargs):
     """subprocess.run(args, **kwargs) with standard output (and standard
     error, unless given) caught in a file under the size cap rather than in

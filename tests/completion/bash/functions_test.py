@@ -10,7 +10,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 from fixture import Fixture, require
-from require import run_capped
+from require import limit_memory, run_capped
 
 
 # One TAB between two marks on standard error, for counting its forks.
@@ -48,6 +48,7 @@ def forks_per_tab(fixture, mode):
 def main():
     bexil, mode = sys.argv[1], sys.argv[2]
     require(mode, "bash", "strace")
+    limit_memory()
     fixture = Fixture(bexil)
     try:
         body = os.path.join(os.path.dirname(os.path.abspath(__file__)), "functions_test.bash")

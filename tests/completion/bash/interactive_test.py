@@ -12,6 +12,7 @@ import sys
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 from fixture import BASH_COMPLETION, Fixture, require
 from command_table import root_commands
+from require import limit_memory
 from tmux_session import Failure, Terminal
 
 WAIT_SECONDS = 20  # per screen change; generous for a loaded machine
@@ -193,6 +194,7 @@ def run_cases(shell, fixture):
 def main():
     bexil, mode = sys.argv[1], sys.argv[2]
     require(mode, "bash", "tmux")
+    limit_memory()
     fixture = Fixture(bexil)
     shell = None
     try:

@@ -11,6 +11,9 @@ group=$2
 # Skipped without fish, or failed in CI.
 . "$(dirname "$0")/../require.sh"
 require fish
+# fish keeps the program's answers in memory: past 4 GiB of address space
+# an answer without end fails the test instead of filling the memory.
+ulimit -v $((4 * 1024 * 1024))
 # The root's commands: BEXIL_COMMANDS, BEXIL_SUMMARIES.
 . "$(dirname "$0")/../command_table.sh"
 

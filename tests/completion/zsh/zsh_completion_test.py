@@ -17,7 +17,7 @@ import tempfile
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from command_table import flags_of, root_commands
-from require import missing_tool, run_capped
+from require import limit_memory, missing_tool, run_capped
 from zsh_session import Failure, Session, missing_tools
 
 # Logs each call's arguments (NUL after each, a record separator after the
@@ -287,6 +287,7 @@ def main(argv):
     missing = missing_tools()
     if missing:
         missing_tool("%s not installed" % " and ".join(missing))
+    limit_memory()
     try:
         GROUPS[argv[2]](os.path.abspath(argv[1]))
     except Failure as e:
