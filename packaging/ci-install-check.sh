@@ -43,7 +43,7 @@ done
 
 home=$(mktemp -d)
 [ "$(command -v bexil)" = /usr/bin/bexil ] || fail "bexil on PATH is $(command -v bexil), not /usr/bin/bexil"
-help=$(HOME=$home bexil --help) || fail "bexil --help failed"
+help=$(HOME=$home bounded bexil --help) || fail "bexil --help failed"
 grep -q '^Usage:' <<<"$help" || fail "bexil --help printed no usage:"$'\n'"$help"
 rm -rf "$home"
 

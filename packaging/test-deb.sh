@@ -62,6 +62,6 @@ else
   [ -z "$depends" ] || fail "a static bexil should depend on nothing, not '$depends'"
   echo "note: this build links bexil statically, so the package has no dependencies"
 fi
-help=$(HOME=$work/home "$work/root/usr/bin/bexil" --help) || fail "the packaged bexil --help failed"
+help=$(HOME=$work/home bounded "$work/root/usr/bin/bexil" --help) || fail "the packaged bexil --help failed"
 grep -q '^Usage:' <<<"$help" || fail "the packaged bexil --help printed no usage:"$'\n'"$help"
 echo "$(basename "$deb"): control fields, files and dependencies as expected${depends:+ (Depends: $depends)}"

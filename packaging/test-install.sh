@@ -37,7 +37,7 @@ actual=$(cd "$root" && find . \( -type f -o -type l \) -printf '%m /%P\n')
 expect_same_lines "installed files" "$(sort <<<"$expected")" "$(sort <<<"$actual")"
 
 bexil=$root$prefix/$INSTALL_BINDIR/bexil
-help=$(HOME=$stage/home "$bexil" --help) || fail "the installed bexil --help failed"
+help=$(HOME=$stage/home bounded "$bexil" --help) || fail "the installed bexil --help failed"
 grep -q '^Usage:' <<<"$help" || fail "the installed bexil --help printed no usage:"$'\n'"$help"
 
 # The completion files must be what the installed program prints, so they

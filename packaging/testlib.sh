@@ -25,6 +25,18 @@ need_tool() {
   skip "$1 is not installed ($2)"
 }
 
+# bounded COMMAND...: COMMAND's standard output, as $(...) would keep it, and
+# its status; a COMMAND that writes more than 4 MiB fails the check instead
+# of filling the memory. For $(bounded ...) in place of $(...).
+bounded() {
+  local limit=$((4 * 1024 * 1024)) out status
+  out=$("$@" | head -c "$((limit + 1))"; exit "${PIPESTATUS[0]}")
+  status=$?
+  [ "${#out}" -le "$limit" ] || fail "$1 wrote more than $limit bytes"
+  printf '%s' "$out"
+  return "$status"
+}
+
 # expect_same_lines WHAT EXPECTED ACTUAL: fail, showing both, unless the
 # two newline-separated lists are equal.
 expect_same_lines() {
@@ -43,6 +55,6 @@ expect_contains() {
   done
 }
 
-# The commands that completing "bexil " must offer.
-# shellcheck disable=SC2034 # used by the scripts that source this file
-BEXIL_COMMANDS=(add complete completion help list remove)
+# The commands that completing "bexil " must offer: BEXIL_COMMANDS, from the
+# list the tests share.
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/completion/command_table.sh"

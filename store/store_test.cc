@@ -8,23 +8,26 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/connection.h"
 #include "tests/support/damaged_database.h"
 #include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
 
 namespace store {
 namespace {
 
+using tests::Connection;
 using tests::DamagedDatabase;
 using tests::readFile;
 using tests::writeDamagedDatabase;
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 // The store for the file at `path`, its schema statement run.
 Store opened(const std::string& path) {
@@ -32,60 +35,13 @@ Store opened(const std::string& path) {
   EXPECT_EQ(getDB(path, &store).text(), "");
   return store;
 }
-using Clock = std::chrono::steady_clock;
-
-// A connection of "another program" to the same file: sets up rows the
-// system never writes itself, reads back what it wrote, and holds locks.
-class OtherConnection {
- public:
-  explicit OtherConnection(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
-      ADD_FAILURE() << "open " << path << ": " << sqlite3_errmsg(db_);
-  }
-  OtherConnection(const OtherConnection&) = delete;
-  OtherConnection& operator=(const OtherConnection&) = delete;
-  ~OtherConnection() { sqlite3_close_v2(db_); }
-
-  void run(const std::string& sql) {
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-      ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
-  }
-
-  // The first column of every row of `sql` as text, "NULL" for no value.
-  std::vector<std::string> column(const std::string& sql) {
-    std::vector<std::string> values;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-      ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
-      return values;
-    }
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      const unsigned char* text = sqlite3_column_text(stmt, 0);
-      values.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "NULL");
-    }
-    sqlite3_finalize(stmt);
-    return values;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
 
 // Each test works in a fresh directory of its own, removed afterwards.
 class StoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device random;
-    do {
-      dir_ = fs::temp_directory_path() / ("store_test." + std::to_string(random()));
-    } while (!fs::create_directory(dir_));
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  std::string path(const std::string& name) const { return dir_.path() + "/" + name; }
 
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-  fs::path dir_;
+  tests::TempDir dir_;
 };
 
 // The outcome of reading the only row of the list-all query:
@@ -106,7 +62,7 @@ TEST_F(StoreTest, FirstUseCreatesTheTablesWithTheExactDefinition) {
   opened(db);
   opened(db);  // a second run finds the table and changes nothing
 
-  OtherConnection other(db);
+  Connection other(db);
   EXPECT_EQ(other.column("SELECT name FROM sqlite_master ORDER BY name"),
             (std::vector<std::string>{"sqlite_sequence", "todos"}));
   // SQLite keeps "CREATE TABLE " and the statement's text from the table
@@ -152,7 +108,7 @@ TEST_F(StoreTest, IdsAndChangedRowCounts) {
   for (const Step& step : afterwards) run(step);
 
   store.close();
-  EXPECT_EQ(OtherConnection(path("todos.db")).column("SELECT id || ':' || completed FROM todos"),
+  EXPECT_EQ(Connection(path("todos.db")).column("SELECT id || ':' || completed FROM todos"),
             (std::vector<std::string>{"1:1", "4:0"}));
 }
 
@@ -161,7 +117,7 @@ TEST_F(StoreTest, EmptyTextsStayTexts) {
   ASSERT_TRUE(store.execute(kInsertStatement, {std::string_view(), ""}).ok());
 
   EXPECT_EQ(
-      OtherConnection(path("todos.db"))
+      Connection(path("todos.db"))
           .column("SELECT typeof(title) || typeof(description) || length(title || description)"
                   " FROM todos"),
       std::vector<std::string>{"texttext0"});
@@ -171,7 +127,7 @@ TEST_F(StoreTest, EmptyTextsStayTexts) {
 TEST_F(StoreTest, ReadingCompletedFollowsTheStoredValue) {
   const std::string db = path("todos.db");
   Store store = opened(db);
-  OtherConnection other(db);
+  Connection other(db);
   auto failure = [](const std::string& reason) {
     return "sql: Scan error on column index 3, name \"completed\": sqlvalue: couldn't convert " +
            reason + " into type bool";
@@ -208,7 +164,9 @@ TEST_F(StoreTest, ReadingCompletedFollowsTheStoredValue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("completed = " + c.literal);
-    other.run("DELETE FROM todos; INSERT INTO todos VALUES (7, 't', 'd', " + c.literal + ")");
+    EXPECT_EQ(
+        other.exec("DELETE FROM todos; INSERT INTO todos VALUES (7, 't', 'd', " + c.literal + ")"),
+        "");
     const std::string got = readOnlyRow(store);
     EXPECT_EQ(got.starts_with("7|t|d|") ? got.substr(6) : got, c.completed);
   }
@@ -217,7 +175,8 @@ TEST_F(StoreTest, ReadingCompletedFollowsTheStoredValue) {
 TEST_F(StoreTest, ReadingStopsAtANullDescription) {
   const std::string db = path("todos.db");
   Store store = opened(db);
-  OtherConnection(db).run("INSERT INTO todos (title, description) VALUES ('kept', NULL)");
+  EXPECT_EQ(Connection(db).exec("INSERT INTO todos (title, description) VALUES ('kept', NULL)"),
+            "");
   Rows rows;
   ASSERT_TRUE(store.query(kListAllQuery, &rows).ok());
   ASSERT_TRUE(rows.advance());
@@ -234,8 +193,10 @@ TEST_F(StoreTest, ReadingStopsAtANullDescription) {
 // A table `todos` made by another program with other declared types.
 TEST_F(StoreTest, ReadingColumnsDeclaredOtherwise) {
   const std::string db = path("todos.db");
-  OtherConnection other(db);
-  other.run("CREATE TABLE todos (id, title INTEGER, description REAL, completed INTEGER)");
+  Connection other(db);
+  EXPECT_EQ(
+      other.exec("CREATE TABLE todos (id, title INTEGER, description REAL, completed INTEGER)"),
+      "");
   Store store = opened(db);
   const std::string idFailure = "sql: Scan error on column index 0, name \"id\": sqlvalue: ";
   struct Case {
@@ -254,7 +215,7 @@ TEST_F(StoreTest, ReadingColumnsDeclaredOtherwise) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("values " + c.values);
-    other.run("DELETE FROM todos; INSERT INTO todos VALUES (" + c.values + ")");
+    EXPECT_EQ(other.exec("DELETE FROM todos; INSERT INTO todos VALUES (" + c.values + ")"), "");
     EXPECT_EQ(readOnlyRow(store), c.outcome);
   }
 }
@@ -298,8 +259,8 @@ TEST_F(StoreTest, TableWithOtherColumnsIsLeftAlone) {
   const std::string db = path("todos.db");
   const std::string foreign =
       "CREATE TABLE todos (id INTEGER PRIMARY KEY, title TEXT, description TEXT)";
-  OtherConnection other(db);
-  other.run(foreign);
+  Connection other(db);
+  EXPECT_EQ(other.exec(foreign), "");
   Store store = opened(db);
   EXPECT_EQ(other.column("SELECT sql FROM sqlite_master"), std::vector<std::string>{foreign});
   Rows rows;
@@ -353,7 +314,7 @@ TEST_F(StoreTest, PathNamesTheFileWhateverItHolds) {
       "plain?mode=ro/todos.db",
   };
   {
-    InDirectory inDir(dir_);
+    InDirectory inDir(dir_.path());
     for (const std::string& p : relative) {
       fs::create_directories(fs::path(p).parent_path());
       Store store(p);
@@ -363,10 +324,10 @@ TEST_F(StoreTest, PathNamesTheFileWhateverItHolds) {
     }
   }
   for (const std::string& p : relative)
-    EXPECT_EQ(OtherConnection((dir_ / p).string()).column("SELECT description FROM todos"),
+    EXPECT_EQ(Connection(path(p)).column("SELECT description FROM todos"),
               std::vector<std::string>{p});
   std::set<std::string> entries;
-  for (const fs::directory_entry& e : fs::directory_iterator(dir_))
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_.path()))
     entries.insert(e.path().filename().string());
   EXPECT_EQ(entries, (std::set<std::string>{"file:x?mode=ro", "file:a%41b", "plain?mode=ro"}));
 }
@@ -378,11 +339,11 @@ using StoreLockTest = StoreTest;
 TEST_F(StoreLockTest, WaitsForALockReleasedInTime) {
   const std::string db = path("todos.db");
   Store store = opened(db);
-  OtherConnection holder(db);
-  holder.run("BEGIN EXCLUSIVE");
+  Connection holder(db);
+  EXPECT_EQ(holder.exec("BEGIN EXCLUSIVE"), "");
   std::thread release([&holder] {
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    holder.run("COMMIT");
+    EXPECT_EQ(holder.exec("COMMIT"), "");
   });
   const auto start = Clock::now();
   Changes r;
@@ -397,8 +358,8 @@ TEST_F(StoreLockTest, WaitsForALockReleasedInTime) {
 TEST_F(StoreLockTest, FailsAfterTheBusyTimeout) {
   const std::string db = path("todos.db");
   Store store = opened(db);
-  OtherConnection holder(db);
-  holder.run("BEGIN EXCLUSIVE");
+  Connection holder(db);
+  EXPECT_EQ(holder.exec("BEGIN EXCLUSIVE"), "");
   const auto start = Clock::now();
   EXPECT_EQ(store.execute(kInsertStatement, {"t", "d"}).text(), "database is locked");
   const auto waited = Clock::now() - start;
@@ -406,7 +367,7 @@ TEST_F(StoreLockTest, FailsAfterTheBusyTimeout) {
   // that from waiting for ever, so it leaves a slow machine a wide margin.
   EXPECT_GE(waited, std::chrono::milliseconds(4500));
   EXPECT_LT(waited, std::chrono::seconds(60));
-  holder.run("ROLLBACK");
+  EXPECT_EQ(holder.exec("ROLLBACK"), "");
   EXPECT_EQ(holder.column("SELECT count(*) FROM todos"), std::vector<std::string>{"0"});
 }
 

@@ -253,12 +253,20 @@ TEST(CompletionDebugFile, IsCreatedAppendedAndItsFailedWriteReported) {
 TEST(StandardOutputError, FailedHelpOrAnswerIsReportedWithUsage) {
   const std::string kFull = "write /dev/stdout: no space left on device";
   const std::string kHelpUsage = kHelpHelp.substr(kHelpHelp.find("Usage:"));
+  // A file-size limit of 0 refuses every write to a file; with SIGXFSZ
+  // ignored the write fails instead of ending the process.
+  const char* const kNoFileSize = "trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\" >\"$HOME/out\"";
   const struct {
     std::vector<std::string> args;
     std::string err;
     int status;
+    const char* script = "exec \"$0\" \"$@\" >/dev/full";
   } rows[] = {
       {{}, runError(kFull, kRootUsage), 1},
+      {{"completion", "zsh"},
+       runError("write /dev/stdout: file too large", shellUsage("zsh")),
+       1,
+       kNoFileSize},
       {{"--help"}, runError(kFull, kRootUsage), 1},
       {{"add", "-h"}, runError(kFull, kAddUsage), 1},
       {{"completion"}, runError(kFull, kCompletionUsage), 1},
@@ -271,8 +279,7 @@ TEST(StandardOutputError, FailedHelpOrAnswerIsReportedWithUsage) {
   options.env = {"HOME=" + home.path()};
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::PrintToString(row.args));
-    std::vector<std::string> args = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full",
-                                     bexilBinary()};
+    std::vector<std::string> args = {"/bin/sh", "-c", row.script, bexilBinary()};
     args.insert(args.end(), row.args.begin(), row.args.end());
     const RunResult result = runProgram(args, options);
     EXPECT_EQ(result.err, row.err);

@@ -99,6 +99,10 @@ const std::vector<CliCase> kIdRows = {
     parsedId("LeadingZeroIsOctal", {"complete", "-i", "017"}, "15"),
     parsedId("Binary", {"complete", "-i", "0b11"}, "3"),
     parsedId("BinaryUpperPrefix", {"complete", "-i", "0B11"}, "3"),
+    // One digit after each prefix is enough.
+    parsedId("ShortestHexadecimal", {"complete", "-i", "0x1"}, "1"),
+    parsedId("ShortestBinary", {"complete", "-i", "0b1"}, "1"),
+    parsedId("ShortestOctal", {"complete", "-i", "0o7"}, "7"),
     parsedId("Negative", {"complete", "-i", "-5"}, "-5"),
     parsedId("ExplicitPlus", {"complete", "-i", "+5"}, "5"),
     parsedId("UnderscoresBetweenDigits", {"complete", "-i", "1_000"}, "1000"),

@@ -14,6 +14,12 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
 ln -s "$(readlink -f "$bexil")" "$work/bin/bexil"
 
+# The most kept of one command's output: a bexil that writes without end
+# fails the check instead of filling the memory, or the disk through a
+# redirection (every file written is capped at that size too).
+limit=$((4 * 1024 * 1024))
+ulimit -f $((limit / 1024))
+
 failures=0 sessions=0 commands=0
 command="" expected="" line_number=0 command_line=0
 
@@ -21,10 +27,19 @@ command="" expected="" line_number=0 command_line=0
 check_pending() {
   [ -n "$command" ] || return 0
   local actual
-  actual=$(cd "$home" && HOME=$home PATH="$work/bin:$PATH" sh -c "$command" 2>&1 && printf x || printf x)
+  actual=$(
+    cd "$home" && HOME=$home PATH="$work/bin:$PATH" sh -c "$command" 2>&1 | head -c "$((limit + 1))"
+    printf x
+  )
   actual=${actual%x}
   commands=$((commands + 1))
-  if [ "$actual" != "$expected" ]; then
+  if [ "${#actual}" -gt "$limit" ]; then
+    failures=$((failures + 1))
+    printf 'README line %d: $ %s
+--- printed more than %d bytes: stopped
+' \
+      "$command_line" "$command" "$limit" >&2
+  elif [ "$actual" != "$expected" ]; then
     failures=$((failures + 1))
     printf 'README line %d: $ %s\n--- the README shows:\n%s--- bexil prints:\n%s---\n' \
       "$command_line" "$command" "$expected" "$actual" >&2

@@ -222,6 +222,14 @@ TEST(DataDirectory, HomePathIsCleanedLexically) {
 }
 
 TEST(DataDirectory, RelativeHomeIsResolvedAgainstTheWorkingDirectory) {
+  // Each in an empty folder, so that every folder of HOME is made: one
+  // letter long, or after a dot element.
+  for (const auto& [home, made] :
+       std::vector<std::pair<std::string, std::string>>{{"h", "h"}, {"x/./y", "x/y"}}) {
+    SCOPED_TRACE("HOME=" + home);
+    TempDir empty;
+    expectDatabaseAt(home, empty.path() + "/" + made + "/.bexil/todos.db", empty.path());
+  }
   TempDir cwd;
   expectDatabaseAt("rel/home", cwd.path() + "/rel/home/.bexil/todos.db", cwd.path());
   writeFile(cwd.path() + "/.bexil", "");

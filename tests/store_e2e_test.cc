@@ -4,13 +4,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include <sqlite3.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
+#include "tests/support/database.h"
 #include "tests/support/files.h"
 #include "tests/support/run.h"
 
@@ -21,16 +26,9 @@ void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Runs SQL on the database at `path` through SQLite directly, as another
-// program would.
-void runSql(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* err = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << err;
-  sqlite3_free(err);
-  sqlite3_close(db);
-}
+// Runs SQL on the database at `path` as another program would; its failure
+// is the test's.
+void prepare(const std::string& path, const std::string& sql) { EXPECT_EQ(runSql(path, sql), ""); }
 
 class StoreHome : public testing::Test {
  protected:
@@ -72,15 +70,51 @@ TEST_F(StoreHome, EmptyFileIsAnEmptyDatabase) {
             "---------------\nNo completed todos!\n");
 }
 
-TEST_F(StoreHome, DirectoryInPlaceOfTheFile) {
-  ASSERT_TRUE(std::filesystem::create_directory(db_));
-  expectFatal({"list"}, "unable to open database file: is a directory");
+// Files and tables that another program left so that SQLite refuses the
+// command, each with SQLite's own reason.
+TEST_F(StoreHome, WhatOtherProgramsLeftInTheWay) {
+  const struct {
+    const char* name;
+    std::function<void(const std::string& db)> leave;
+    std::vector<std::string> args;
+    std::string reason;
+  } rows[] = {
+      {"a directory in place of the file",
+       [](const std::string& db) { ASSERT_TRUE(std::filesystem::create_directory(db)); },
+       {"list"},
+       "unable to open database file: is a directory"},
+#ifndef _WIN32  // the reason is POSIX's own
+      {"a journal that is a loop of symbolic links",
+       [](const std::string& db) {
+         ASSERT_EQ(symlink("todos.db-journal", (db + "-journal").c_str()), 0);
+       },
+       {"add", "-t", "a", "-d", "b"},
+       "unable to open database file: too many levels of symbolic links"},
+#endif
+      // SQLite's message is empty: the text is that of its result code.
+      {"a trigger that refuses with no message",
+       [](const std::string& db) {
+         prepare(db, std::string(kSchema) +
+                         "CREATE TRIGGER refuse BEFORE INSERT ON todos"
+                         " BEGIN SELECT RAISE(ABORT, ''); END;");
+       },
+       {"add", "-t", "a", "-d", "b"},
+       "constraint failed"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+    ASSERT_TRUE(std::filesystem::create_directory(dir_));
+    row.leave(db_);
+    expectFatal(row.args, row.reason);
+  }
 }
 
 TEST_F(StoreHome, TableMadeByAnotherProgramWithOtherColumns) {
-  runSql(db_,
-         "CREATE TABLE todos (id INTEGER PRIMARY KEY, title TEXT, description TEXT);"
-         "INSERT INTO todos VALUES (1, 'a', 'b');");
+  prepare(db_,
+          "CREATE TABLE todos (id INTEGER PRIMARY KEY, title TEXT, description TEXT);"
+          "INSERT INTO todos VALUES (1, 'a', 'b');");
   expectFatal({"list"}, "no such column: completed");
   expectFatal({"complete", "-i", "1"}, "no such column: completed");
   // Statements that name only existing columns still work.
@@ -88,14 +122,14 @@ TEST_F(StoreHome, TableMadeByAnotherProgramWithOtherColumns) {
 }
 
 TEST_F(StoreHome, RowsThatCannotBeReadEndTheListingWhereTheyStand) {
-  runSql(db_, std::string(kSchema) +
-                  "INSERT INTO todos (title, description) VALUES ('first', 'ok');"
-                  "INSERT INTO todos (title, description) VALUES ('second', NULL);");
+  prepare(db_, std::string(kSchema) +
+                   "INSERT INTO todos (title, description) VALUES ('first', 'ok');"
+                   "INSERT INTO todos (title, description) VALUES ('second', NULL);");
   expectFatal({"list"},
               "sql: Scan error on column index 2, name \"description\": converting NULL to "
               "string is unsupported",
               "\nPending Todos:\n-------------\n[1] first\n    ok\n\n");
-  runSql(db_, "UPDATE todos SET description = 'fine', completed = NULL WHERE id = 2;");
+  prepare(db_, "UPDATE todos SET description = 'fine', completed = NULL WHERE id = 2;");
   expectFatal({"list"},
               "sql: Scan error on column index 3, name \"completed\": sqlvalue: couldn't convert "
               "<nil> (<nil>) into type bool",
@@ -106,10 +140,10 @@ TEST_F(StoreHome, RowsThatCannotBeReadEndTheListingWhereTheyStand) {
 // all, an empty text has a length of 0, and neither may show the text of the
 // row read before it.
 TEST_F(StoreHome, EmptyTextsOfEveryKindAfterFilledOnes) {
-  runSql(db_, std::string(kSchema) +
-                  "INSERT INTO todos (title, description) VALUES"
-                  " ('first', 'full'), (X'', X''), ('third', 'more'), ('', ''),"
-                  " (X'6869', 42);");
+  prepare(db_, std::string(kSchema) +
+                   "INSERT INTO todos (title, description) VALUES"
+                   " ('first', 'full'), (X'', X''), ('third', 'more'), ('', ''),"
+                   " (X'6869', 42);");
   EXPECT_EQ(run({"list"}).out,
             "\nPending Todos:\n-------------\n"
             "[1] first\n    full\n\n[2] \n    \n\n[3] third\n    more\n\n[4] \n    \n\n"
@@ -118,10 +152,10 @@ TEST_F(StoreHome, EmptyTextsOfEveryKindAfterFilledOnes) {
 }
 
 TEST_F(StoreHome, OddCompletionValuesWrittenByOtherPrograms) {
-  runSql(db_, std::string(kSchema) +
-                  "INSERT INTO todos (title, description, completed) VALUES"
-                  " ('two', 'd', 2), ('minus', 'd', -1), ('text true', 'd', 'true'),"
-                  " ('text one', 'd', '1'), ('zero', 'd', 0);");
+  prepare(db_, std::string(kSchema) +
+                   "INSERT INTO todos (title, description, completed) VALUES"
+                   " ('two', 'd', 2), ('minus', 'd', -1), ('text true', 'd', 'true'),"
+                   " ('text one', 'd', '1'), ('zero', 'd', 0);");
   // 2 and 'true' read as completed but are not what the completed query
   // selects; '1' was stored as the number 1; -1 sorts first.
   EXPECT_EQ(run({"list"}).out,

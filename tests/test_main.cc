@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/in_ci.h"
+
 namespace {
 
 // Where an allowed case may skip.
@@ -39,11 +41,6 @@ constexpr AllowedSkip kAllowedSkips[] = {
     {"Cli/RunSequenceError.PrintsUsageAndRepeatsError/IdInvalidUtf8IsEscaped",
      SkipsWhere::kOnWindows},
 };
-
-bool inCI() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string_view(ci) == "true";
-}
 
 bool holds(SkipsWhere where) {
 #ifdef _WIN32
@@ -84,6 +81,6 @@ int reportUnallowedSkips(const testing::UnitTest& unit) {
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   const int status = RUN_ALL_TESTS();
-  if (inCI() && reportUnallowedSkips(*testing::UnitTest::GetInstance()) > 0) return 1;
+  if (tests::inCI() && reportUnallowedSkips(*testing::UnitTest::GetInstance()) > 0) return 1;
   return status;
 }

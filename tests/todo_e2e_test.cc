@@ -190,30 +190,45 @@ TEST_F(TodoHome, ExtremeIdsFindNothing) {
 
 // A result line that can't be written is a failure, not a success: the
 // fatal line with the write's reason and status 1, for a full device and for
-// a closed standard output alike. (Set up by /bin/sh with /dev/full: POSIX
+// a closed standard output alike. A file-size limit of 0 refuses the
+// database's writes first, and the listing's. (Set up by /bin/sh: POSIX
 // means only.)
 #ifndef _WIN32
 TEST(UnwritableOutput, EndsEveryCommandWithTheWriteError) {
   const struct {
     const char* redirection;
     const char* reason;
-  } streams[] = {{">/dev/full", "no space left on device"}, {">&-", "bad file descriptor"}};
+    // The fatal line of a command that writes the database; null: the
+    // write to standard output fails instead.
+    const char* databaseFailure = nullptr;
+    const char* setup = "";  // shell commands before bexil starts
+  } streams[] = {
+      {">/dev/full", "no space left on device"},
+      {">&-", "bad file descriptor"},
+      // SIGXFSZ ignored, so that the write fails instead of ending bexil.
+      {">\"$HOME/out\"", "file too large", "disk I/O error: file too large",
+       "trap '' XFSZ; ulimit -f 0; "},
+  };
   const std::vector<std::vector<std::string>> commands = {
       {"add", "-t", "b", "-d", "c"}, {"complete", "-i", "1"}, {"remove", "-i", "1"}, {"list"}};
   for (const auto& stream : streams) {
     for (const std::vector<std::string>& command : commands) {
+      SCOPED_TRACE(command.front() + " " + stream.redirection);
       TempDir home;
       ASSERT_EQ(runBexilIn(home.path(), {"add", "-t", "a", "-d", "b"}).out, kAdded);
       RunOptions options;
       options.env = {"HOME=" + home.path()};
       std::vector<std::string> args = {
-          "/bin/sh", "-c", std::string("exec \"$0\" \"$@\" ") + stream.redirection, bexilBinary()};
+          "/bin/sh", "-c", std::string(stream.setup) + "exec \"$0\" \"$@\" " + stream.redirection,
+          bexilBinary()};
       args.insert(args.end(), command.begin(), command.end());
       const RunResult result = runProgram(args, options);
-      EXPECT_EQ(result.status, 1) << command.front() << " " << stream.redirection;
-      EXPECT_EQ(maskTimes(result.err),
-                std::string("<time> write /dev/stdout: ") + stream.reason + "\n")
-          << command.front() << " " << stream.redirection;
+      const bool writes = command.front() != "list";
+      const std::string failure = writes && stream.databaseFailure != nullptr
+                                      ? stream.databaseFailure
+                                      : std::string("write /dev/stdout: ") + stream.reason;
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(maskTimes(result.err), "<time> " + failure + "\n");
     }
   }
 }

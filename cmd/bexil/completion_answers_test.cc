@@ -1,9 +1,7 @@
 // The completion request answered over the program's real command tree,
 // compared byte for byte.
 
-#include <sys/mman.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +11,8 @@
 #include "cli/completion.h"
 #include "cli/execute.h"
 #include "cmd/bexil/startup.h"
+#include "tests/support/capture.h"
+#include "tests/support/command_table.h"
 #include "tests/support/run.h"
 
 namespace cmd {
@@ -23,31 +23,13 @@ struct Answer {
   bool ok;
 };
 
-// Everything written to descriptor `fd` (a memory file) so far.
-std::string contents(int fd) {
-  std::string text;
-  char buffer[4096];
-  ssize_t n = 0;
-  for (off_t at = 0; (n = pread(fd, buffer, sizeof buffer, at)) > 0; at += n)
-    text.append(buffer, static_cast<size_t>(n));
-  return text;
-}
-
 // Runs `run` with this process's standard output and standard error caught
-// in memory files, and returns what it wrote to each. The program writes
-// straight to the descriptors, so nothing waits in a buffer.
+// in memory, and returns what it wrote to each and what `run` returned.
 template <typename Run>
 Answer captured(Run run) {
-  const int files[2] = {memfd_create("stdout", MFD_CLOEXEC), memfd_create("stderr", MFD_CLOEXEC)};
-  const int saved[2] = {dup(STDOUT_FILENO), dup(STDERR_FILENO)};
-  dup2(files[0], STDOUT_FILENO);
-  dup2(files[1], STDERR_FILENO);
-  const bool ok = run();
-  dup2(saved[0], STDOUT_FILENO);
-  dup2(saved[1], STDERR_FILENO);
-  Answer answer{contents(files[0]), contents(files[1]), ok};
-  for (int fd : {files[0], files[1], saved[0], saved[1]}) close(fd);
-  return answer;
+  bool ok = false;
+  const tests::CapturedStreams streams = tests::captureStandardStreams([&] { ok = run(); });
+  return {streams.out, streams.err, ok};
 }
 
 Answer request(const std::vector<std::string>& words, const char* request = "__complete") {
@@ -56,18 +38,27 @@ Answer request(const std::vector<std::string>& words, const char* request = "__c
   return captured([&] { return cli::executeRoot(bexilRoot(), args).ok(); });
 }
 
-const char* const kRootCommands =
-    "add\tAdd a new todo\n"
-    "complete\tMark a todo as completed\n"
-    "completion\tGenerate the autocompletion script for the specified shell\n"
-    "help\tHelp about any command\n"
-    "list\tList all todos\n"
-    "remove\tRemove a todo\n";
-const char* const kAddFlags =
-    "--description\tDescription of the todo\n"
-    "-d\tDescription of the todo\n"
-    "--title\tTitle of the todo\n"
-    "-t\tTitle of the todo\n";
+// The root's commands whose names start with `prefix`, as candidates.
+std::string rootCandidates(const std::string& prefix = "") {
+  std::string text;
+  for (const tests::ListedCommand& c : tests::rootCommands())
+    if (c.name.starts_with(prefix)) text += c.name + "\t" + c.summary + "\n";
+  return text;
+}
+
+// The flags of `command` as candidates, by name, the long form first; the
+// flags named in `given` left out.
+std::string flagCandidates(const std::string& command, const std::vector<std::string>& given = {}) {
+  std::string text;
+  for (const tests::ListedFlag& f : tests::flagsOf(command)) {
+    if (std::find(given.begin(), given.end(), f.name) != given.end()) continue;
+    text += "--" + f.name + "\t" + f.usage + "\n-" + f.shorthand + "\t" + f.usage + "\n";
+  }
+  return text;
+}
+
+const std::string kRootCommands = rootCandidates();
+const std::string kAddFlags = flagCandidates("add");
 
 TEST(CompletionAnswersTest, MatchTheTableOfAnswers) {
   const std::string noFile = "Completion ended with directive: ShellCompDirectiveNoFileComp\n";
@@ -77,18 +68,13 @@ TEST(CompletionAnswersTest, MatchTheTableOfAnswers) {
     std::string out;
     std::string err;
   } cases[] = {
-      {{""}, std::string(kRootCommands) + ":4\n", noFile},
-      {{"c"},
-       "complete\tMark a todo as completed\n"
-       "completion\tGenerate the autocompletion script for the specified shell\n:4\n",
-       noFile},
+      {{""}, kRootCommands + ":4\n", noFile},
+      {{"c"}, rootCandidates("c") + ":4\n", noFile},
       {{"-"}, "--help\thelp for bexil\n-h\thelp for bexil\n:4\n", noFile},
-      {{"add", ""}, std::string(kAddFlags) + ":0\n", dflt},
-      {{"add", "-"}, std::string(kAddFlags) + ":4\n", noFile},
+      {{"add", ""}, kAddFlags + ":0\n", dflt},
+      {{"add", "-"}, kAddFlags + ":4\n", noFile},
       {{"add", "--ti"}, "--title\tTitle of the todo\n:4\n", noFile},
-      {{"add", "--title", "x", ""},
-       "--description\tDescription of the todo\n-d\tDescription of the todo\n:0\n",
-       dflt},
+      {{"add", "--title", "x", ""}, flagCandidates("add", {"title"}) + ":0\n", dflt},
       {{"add", "-t", "x", "-d", "y", "-"}, "--help\thelp for add\n-h\thelp for add\n:4\n", noFile},
       {{"add", "-t", "x", "-d", "y", ""}, ":0\n", dflt},
       {{"add", "--title", ""}, ":0\n", dflt},
@@ -110,15 +96,10 @@ TEST(CompletionAnswersTest, MatchTheTableOfAnswers) {
        "[Debug] [Error] Subcommand 'add' does not support flag '\xc3\xa9'\n" + dflt},
       {{"list", ""}, ":0\n", dflt},
       {{"list", "-"}, "--help\thelp for list\n-h\thelp for list\n:4\n", noFile},
-      {{"complete", ""},
-       "--id\tID of the todo to complete\n-i\tID of the todo to complete\n:0\n",
-       dflt},
-      {{"remove", ""}, "--id\tID of the todo to remove\n-i\tID of the todo to remove\n:0\n", dflt},
-      {{"help", ""}, std::string(kRootCommands) + ":4\n", noFile},
-      {{"help", "comp"},
-       "complete\tMark a todo as completed\n"
-       "completion\tGenerate the autocompletion script for the specified shell\n:4\n",
-       noFile},
+      {{"complete", ""}, flagCandidates("complete") + ":0\n", dflt},
+      {{"remove", ""}, flagCandidates("remove") + ":0\n", dflt},
+      {{"help", ""}, kRootCommands + ":4\n", noFile},
+      {{"help", "comp"}, rootCandidates("comp") + ":4\n", noFile},
       {{"help", "nosuch", ""}, ":4\n", noFile},
       {{"completion", ""},
        "bash\tGenerate the autocompletion script for bash\n"
@@ -144,13 +125,9 @@ TEST(CompletionAnswersTest, MatchTheTableOfAnswers) {
       // An earlier "--" ends flag completion.
       {{"add", "--", "-x"}, ":0\n", dflt},
       // A shorthand with its value attached is no flag awaiting a value.
-      {{"add", "-tMilk", "-"},
-       "--description\tDescription of the todo\n-d\tDescription of the todo\n:4\n",
-       noFile},
+      {{"add", "-tMilk", "-"}, flagCandidates("add", {"title"}) + ":4\n", noFile},
       // A flag written with "=" awaits no value in the next word.
-      {{"add", "-t=", ""},
-       "--description\tDescription of the todo\n-d\tDescription of the todo\n:0\n",
-       dflt},
+      {{"add", "-t=", ""}, flagCandidates("add", {"title"}) + ":0\n", dflt},
   };
   for (const auto& c : cases) {
     Answer a = request(c.words);

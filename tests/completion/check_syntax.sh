@@ -16,8 +16,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/bexil-syntax.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/home"
-HOME=$work/home "$bexil" completion "$shell" >"$work/script" || exit 1
-HOME=$work/home "$bexil" completion "$shell" --no-descriptions >"$work/script-nodesc" || exit 1
+HOME=$work/home to_file "$work/script" "$bexil" completion "$shell" || exit 1
+HOME=$work/home to_file "$work/script-nodesc" "$bexil" completion "$shell" --no-descriptions || exit 1
 
 # The same script with the last block closer taken out, which no checker may
 # accept: a checker that passes it is not checking.
@@ -96,7 +96,9 @@ foreach ($path in $args) {
 }
 exit $failed
 EOF
-  HOME=$work/home "$pwsh" -NoProfile -NonInteractive -File "$work/parse.ps1" \
+  # .NET maps its generated code twice through one large file, which the
+  # cap on file sizes (require.sh) refuses.
+  HOME=$work/home DOTNET_EnableWriteXorExecute=0 "$pwsh" -NoProfile -NonInteractive -File "$work/parse.ps1" \
     "$work/script" "$work/script-nodesc" "$work/broken" >"$work/parsed" 2>&1
   sed 's/^/  /' "$work/parsed"
   for f in script script-nodesc; do

@@ -21,6 +21,28 @@ missing_tool() {
   exit 77
 }
 
+# The most a test keeps of a program's output, in KiB. Every file the driver
+# and the programs it starts write is capped at that size (a file-size
+# limit, inherited by every child): a bexil that writes without end is
+# stopped by SIGXFSZ instead of filling the disk.
+OUTPUT_LIMIT_KIB=8192
+ulimit -f "$OUTPUT_LIMIT_KIB"
+
+# to_file FILE COMMAND...: runs COMMAND with its standard output in FILE and
+# returns its status; a COMMAND stopped at the file-size limit ends the test
+# as a failure that says so.
+to_file() {
+  local file=$1 status
+  shift
+  "$@" >"$file"
+  status=$?
+  if ((status == 128 + $(kill -l XFSZ))); then
+    echo "FAIL: $* wrote more than $OUTPUT_LIMIT_KIB KiB to $file: stopped"
+    exit 1
+  fi
+  return "$status"
+}
+
 # Run as a command, `bash require.sh REASON` ends at once for REASON: it
 # stands in for tests that could not even be set up.
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then

@@ -21,6 +21,7 @@
 #include "tests/faults/scenario.h"
 #include "tests/faults/tracer.h"
 #include "tests/support/files.h"
+#include "tests/support/in_ci.h"
 
 namespace tests {
 namespace {

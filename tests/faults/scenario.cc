@@ -234,9 +234,4 @@ void runCases(size_t count, const std::function<std::vector<std::string>(size_t)
   }
 }
 
-bool inCI() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
-}
-
 }  // namespace tests

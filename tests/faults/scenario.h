@@ -93,10 +93,6 @@ const State* expectSettlesToEither(const Home& home, const State& before, const 
 void runCases(size_t count, const std::function<std::vector<std::string>(size_t)>& runCase,
               const std::function<std::string(size_t)>& label);
 
-// Whether the tests run in CI, where a missing tool fails the test rather
-// than skipping it.
-bool inCI();
-
 }  // namespace tests
 
 #endif  // BEXIL_TESTS_FAULTS_SCENARIO_H_

@@ -19,6 +19,7 @@
 
 #include "tests/faults/scenario.h"
 #include "tests/faults/tracer.h"
+#include "tests/support/in_ci.h"
 
 namespace tests {
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/capture.h"
 #include "tests/support/database.h"
 #include "tests/support/run.h"
 

@@ -16,7 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/capture.h"
 #include "tests/support/database.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/run.h"
 
 namespace tests {

@@ -13,6 +13,7 @@
 
 #include "cli/execute.h"
 #include "cmd/bexil/startup.h"
+#include "tests/support/capture.h"
 #include "tests/support/run.h"
 
 namespace tests {

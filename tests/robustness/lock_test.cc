@@ -10,7 +10,9 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/capture.h"
 #include "tests/support/database.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/run.h"
 
 namespace tests {

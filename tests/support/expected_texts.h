@@ -1,8 +1,11 @@
 #ifndef BEXIL_TESTS_SUPPORT_EXPECTED_TEXTS_H_
 #define BEXIL_TESTS_SUPPORT_EXPECTED_TEXTS_H_
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "tests/support/command_table.h"
 
 // The help, usage and report texts the program must print, byte for byte,
 // written out once so that every end-to-end table compares against the same
@@ -17,38 +20,27 @@ inline const std::string kRootDescription =
     "\t\tIt provides simple commands to add, list, complete, and remove todos.\n"
     "\t\tAll data is stored locally in a SQLite database.\n";
 
+// The root's list of commands: each name padded to the longest (at least
+// 11 columns), a blank, the summary.
+inline std::string rootCommandList() {
+  size_t width = 11;
+  for (const ListedCommand& c : rootCommands()) width = std::max(width, c.name.size());
+  std::string text = "Available Commands:\n";
+  for (const ListedCommand& c : rootCommands())
+    text += "  " + c.name + std::string(width - c.name.size() + 1, ' ') + c.summary + "\n";
+  return text;
+}
+
 // The root's usage as printed by the help command for an unknown topic: the
 // root has no help flag yet, so there is no "Flags:" block.
-inline const std::string kRootUsageWithoutFlags = R"(Usage:
-  bexil [command]
+inline const std::string kRootUsageWithoutFlags =
+    "Usage:\n  bexil [command]\n\n" + rootCommandList() +
+    "\nUse \"bexil [command] --help\" for more information about a command.\n";
 
-Available Commands:
-  add         Add a new todo
-  complete    Mark a todo as completed
-  completion  Generate the autocompletion script for the specified shell
-  help        Help about any command
-  list        List all todos
-  remove      Remove a todo
-
-Use "bexil [command] --help" for more information about a command.
-)";
-
-inline const std::string kRootUsage = R"(Usage:
-  bexil [command]
-
-Available Commands:
-  add         Add a new todo
-  complete    Mark a todo as completed
-  completion  Generate the autocompletion script for the specified shell
-  help        Help about any command
-  list        List all todos
-  remove      Remove a todo
-
-Flags:
-  -h, --help   help for bexil
-
-Use "bexil [command] --help" for more information about a command.
-)";
+inline const std::string kRootUsage =
+    "Usage:\n  bexil [command]\n\n" + rootCommandList() +
+    "\nFlags:\n  -h, --help   help for bexil\n"
+    "\nUse \"bexil [command] --help\" for more information about a command.\n";
 
 inline const std::string kRootHelp = kRootDescription + "\n" + kRootUsage;
 

@@ -5,9 +5,10 @@
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
@@ -140,10 +141,13 @@ pid_t startChild(std::vector<std::string> words, const std::vector<std::string>&
   return pid;
 }
 
+// How an exchange with a child ended.
+enum class Exchanged { kAll, kTimeLimit, kOutputLimit };
+
 // Feeds `input` to `inFd` and collects `outFd` and `errFd` (-1: none) until
 // both reach their end, never blocking on one while the other fills up.
-// Returns false when the time limit ran out first.
-bool exchange(int& inFd, int& outFd, int& errFd, const std::string& input, RunResult& result) {
+// Stops early when the time limit runs out or a stream passes kOutputLimit.
+Exchanged exchange(int& inFd, int& outFd, int& errFd, const std::string& input, RunResult& result) {
   BlockedSigpipe sigpipe;
   size_t written = 0;
   if (input.empty()) closeEnd(inFd);
@@ -153,11 +157,11 @@ bool exchange(int& inFd, int& outFd, int& errFd, const std::string& input, RunRe
   while (outFd >= 0 || errFd >= 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
+    if (left.count() <= 0) return Exchanged::kTimeLimit;
     pollfd fds[3] = {{inFd, POLLOUT, 0}, {outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     if (poll(fds, 3, static_cast<int>(left.count())) < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return Exchanged::kTimeLimit;
     }
     if (inFd >= 0 && fds[0].revents != 0) {
       const ssize_t n = write(inFd, input.data() + written, input.size() - written);
@@ -171,12 +175,24 @@ bool exchange(int& inFd, int& outFd, int& errFd, const std::string& input, RunRe
       const ssize_t n = read(*readers[i], buffer, sizeof buffer);
       if (n > 0) {
         sinks[i]->append(buffer, static_cast<size_t>(n));
+        if (sinks[i]->size() > kOutputLimit) return Exchanged::kOutputLimit;
       } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
         closeEnd(*readers[i]);
       }
     }
   }
-  return true;
+  return Exchanged::kAll;
+}
+
+// Cuts a stream that passed the limit to its first 256 bytes, which are
+// enough to see what it repeats and few enough to print.
+void cutOverflow(std::string& stream, const char* name, RunResult& result) {
+  if (stream.size() <= kOutputLimit) return;
+  stream.resize(256);
+  result.err += std::string("test runner: killed: more than ") + std::to_string(kOutputLimit) +
+                " bytes on standard " + name + "\n";
+  ADD_FAILURE() << "the child wrote more than " << kOutputLimit << " bytes on standard " << name
+                << "; it was killed. The first bytes: " << testing::PrintToString(stream);
 }
 
 }  // namespace
@@ -202,10 +218,11 @@ RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& opt
                  "': " + std::strerror(error) + "\n";
     return result;
   }
-  if (!exchange(in.write, out.read, err.read, options.input, result)) {
-    kill(pid, SIGKILL);
-    result.err += "test runner: killed after the time limit\n";
-  }
+  const Exchanged ended = exchange(in.write, out.read, err.read, options.input, result);
+  if (ended != Exchanged::kAll) kill(pid, SIGKILL);
+  if (ended == Exchanged::kTimeLimit) result.err += "test runner: killed after the time limit\n";
+  cutOverflow(result.out, "output", result);
+  cutOverflow(result.err, "error", result);
   result.status = exitStatus(waitRaw(pid));
   return result;
 }
@@ -214,25 +231,6 @@ pid_t spawnProgram(const std::vector<std::string>& argv, const std::vector<std::
                    int outFd, int errFd) {
   int error = 0;
   return startChild(argv, env, "", -1, outFd, errFd, &error);
-}
-
-Capture::Capture() : fd_(memfd_create("bexil-capture", MFD_CLOEXEC)) {}
-
-Capture::~Capture() {
-  if (fd_ >= 0) close(fd_);
-}
-
-std::string Capture::contents() const {
-  std::string text;
-  char buffer[65536];
-  off_t at = 0;
-  for (;;) {
-    const ssize_t n = pread(fd_, buffer, sizeof buffer, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return text;
-    text.append(buffer, static_cast<size_t>(n));
-    at += n;
-  }
 }
 
 int waitRaw(pid_t pid) {

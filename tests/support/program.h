@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,16 @@ struct RunOptions {
   bool mergeStreams = false;
 };
 
+// The most a test keeps of one stream of a child. A child that writes more
+// is taken to write without end: it is stopped, and the test fails with a
+// message that says so, instead of filling the memory or the disk.
+inline constexpr size_t kOutputLimit = 8 * 1024 * 1024;
+
 // Runs `argv` (its first word is the program's path: PATH is not searched)
 // and waits for it. A run that outlasts the runner's time limit (a minute)
-// is taken to hang: it is killed and the runner says so on `err`.
+// is taken to hang: it is killed and the runner says so on `err`. A stream
+// that passes kOutputLimit kills the child too: the stream keeps only its
+// first 256 bytes, the runner says so on `err` and the test fails.
 RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& options);
 
 // Starts `argv` in the environment runProgram makes of `env`, its standard
@@ -43,22 +51,6 @@ RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& opt
 // waiting. Returns the child's pid, or -1 when it could not be started.
 pid_t spawnProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                    int outFd, int errFd);
-
-// An anonymous file in memory that takes one stream of a started child, so
-// that it never blocks on a full pipe. Closed when the object dies.
-class Capture {
- public:
-  Capture();
-  ~Capture();
-  Capture(const Capture&) = delete;
-  Capture& operator=(const Capture&) = delete;
-  int fd() const { return fd_; }
-  // Everything written to the file so far.
-  std::string contents() const;
-
- private:
-  int fd_ = -1;
-};
 
 // Waits for `pid` and returns its raw wait status (see waitpid), or -1.
 int waitRaw(pid_t pid);

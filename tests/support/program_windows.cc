@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/native_error_text.h"
@@ -108,12 +109,23 @@ std::wstring environmentBlock(const std::vector<std::string>& env) {
   return block;
 }
 
-std::string drain(HANDLE from) {
-  std::string text;
+// Reads `from` to its end. A stream that passes kOutputLimit ends the
+// child: the rest is read and dropped, and the text keeps its first 256 bytes.
+// Returns whether the limit was passed.
+bool drain(HANDLE from, HANDLE process, std::string& text) {
   char buffer[65536];
   DWORD n = 0;
-  while (ReadFile(from, buffer, sizeof buffer, &n, nullptr) && n > 0) text.append(buffer, n);
-  return text;
+  bool passed = false;
+  while (ReadFile(from, buffer, sizeof buffer, &n, nullptr) && n > 0) {
+    if (passed) continue;
+    text.append(buffer, n);
+    if (text.size() > kOutputLimit) {
+      passed = true;
+      text.resize(256);
+      TerminateProcess(process, 1);
+    }
+  }
+  return passed;
 }
 
 void feed(HANDLE to, const std::string& input) {
@@ -184,10 +196,12 @@ RunResult runProgram(const std::vector<std::string>& words, const RunOptions& op
     feed(inWrite.h, options.input);
     inWrite.close();
   });
-  std::thread outReader([&] { result.out = drain(outRead.h); });
+  bool outPassed = false;
+  bool errPassed = false;
+  std::thread outReader([&] { outPassed = drain(outRead.h, process.hProcess, result.out); });
   std::string errText;
   std::thread errReader([&] {
-    if (errRead.h != nullptr) errText = drain(errRead.h);
+    if (errRead.h != nullptr) errPassed = drain(errRead.h, process.hProcess, errText);
   });
   if (WaitForSingleObject(process.hProcess, kRunLimitMs) != WAIT_OBJECT_0) {
     TerminateProcess(process.hProcess, 1);
@@ -198,6 +212,13 @@ RunResult runProgram(const std::vector<std::string>& words, const RunOptions& op
   outReader.join();
   errReader.join();
   result.err = errText + result.err;
+  for (const auto& [passed, name] : {std::pair{outPassed, "output"}, {errPassed, "error"}}) {
+    if (!passed) continue;
+    result.err += std::string("test runner: killed: more than ") + std::to_string(kOutputLimit) +
+                  " bytes on standard " + name + "\n";
+    ADD_FAILURE() << "the child wrote more than " << kOutputLimit << " bytes on standard " << name
+                  << "; it was killed";
+  }
   DWORD code = 0;
   result.status = GetExitCodeProcess(process.hProcess, &code) ? static_cast<int>(code) : -1;
   CloseHandle(process.hProcess);

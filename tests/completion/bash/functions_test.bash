@@ -11,6 +11,9 @@ mode=$1
 if [[ $mode == package ]]; then
     source /usr/share/bash-completion/bash_completion || exit 1
 fi
+# The root's commands and their flags: BEXIL_COMMANDS, BEXIL_SUMMARIES,
+# bexil_flags.
+source "$(dirname "${BASH_SOURCE[0]}")/../command_table.sh" || exit 1
 script=$FIXTURE/bexil.bash
 nodesc_script=$FIXTURE/bexil-nodesc.bash
 "$BEXIL" completion bash >"$script" || exit 1
@@ -107,13 +110,16 @@ logging_path=$FIXTURE/logbin:$PATH
 # --- Answers of the real program, descriptions on --------------------------
 
 complete_line 'bexil ' bexil ''
-expect 'command list' \
-    'add         (Add a new todo)' \
-    'complete    (Mark a todo as completed)' \
-    'completion  (Generate the autocompletion script for the specified shell)' \
-    'help        (Help about any command)' \
-    'list        (List all todos)' \
-    'remove      (Remove a todo)'
+# Each name padded to the longest, two blanks, the description in
+# parentheses.
+root_listing=()
+width=0
+for name in "${BEXIL_COMMANDS[@]}"; do ((${#name} > width)) && width=${#name}; done
+for i in "${!BEXIL_COMMANDS[@]}"; do
+    printf -v entry '%-*s  (%s)' "$width" "${BEXIL_COMMANDS[i]}" "${BEXIL_SUMMARIES[i]}"
+    root_listing+=("$entry")
+done
+expect 'command list' "${root_listing[@]}"
 expect_compopt 'command list' yes '+o default'
 
 complete_line 'bexil ad' bexil ad
@@ -124,12 +130,19 @@ expect 'two choices' \
     'complete    (Mark a todo as completed)' \
     'completion  (Generate the autocompletion script for the specified shell)'
 
+# Each flag's long form, then its short one, padded to the longest.
+add_flags=()
+width=0
+while IFS=$'\t' read -r _ name _ _; do ((${#name} + 2 > width)) && width=$((${#name} + 2)); done \
+    < <(bexil_flags add)
+while IFS=$'\t' read -r short name _ usage; do
+    printf -v entry '%-*s  (%s)' "$width" "--$name" "$usage"
+    add_flags+=("$entry")
+    printf -v entry '%-*s  (%s)' "$width" "-$short" "$usage"
+    add_flags+=("$entry")
+done < <(bexil_flags add)
 complete_line 'bexil add -' bexil add -
-expect 'required flags' \
-    '--description  (Description of the todo)' \
-    '-d             (Description of the todo)' \
-    '--title        (Title of the todo)' \
-    '-t             (Title of the todo)'
+expect 'required flags' "${add_flags[@]}"
 
 complete_line 'bexil add --ti' bexil add --ti
 expect 'flag name' --title

@@ -10,6 +10,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 from fixture import Fixture, require
+from require import limit_memory, run_capped
 
 
 # One TAB between two marks on standard error, for counting its forks.
@@ -31,10 +32,9 @@ def forks_per_tab(fixture, mode):
     log = os.path.join(fixture.root, "strace.log")
     with open(script, "w") as f:
         f.write(ONE_TAB)
-    run = subprocess.run(["strace", "-f", "-o", log, "-e", "trace=clone,clone3,fork,vfork,write",
-                          "bash", "--norc", "--noprofile", script, mode],
-                         cwd=fixture.work, env=fixture.env(), capture_output=True, text=True,
-                         timeout=100)
+    run = run_capped(["strace", "-f", "-o", log, "-e", "trace=clone,clone3,fork,vfork,write",
+                      "bash", "--norc", "--noprofile", script, mode],
+                     cwd=fixture.work, env=fixture.env(), text=True, timeout=100)
     with open(log) as f:
         trace = f.read()
     during = trace.split('"tab-starts\\n"', 1)[-1].split('"tab-ends\\n"', 1)[0]
@@ -48,6 +48,7 @@ def forks_per_tab(fixture, mode):
 def main():
     bexil, mode = sys.argv[1], sys.argv[2]
     require(mode, "bash", "strace")
+    limit_memory()
     fixture = Fixture(bexil)
     try:
         body = os.path.join(os.path.dirname(os.path.abspath(__file__)), "functions_test.bash")

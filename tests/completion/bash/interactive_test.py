@@ -11,6 +11,8 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 from fixture import BASH_COMPLETION, Fixture, require
+from command_table import root_commands
+from require import limit_memory
 from tmux_session import Failure, Terminal
 
 WAIT_SECONDS = 20  # per screen change; generous for a loaded machine
@@ -104,14 +106,17 @@ def expect_listing(shell, typed, present, absent=(), tabs=2):
     return screen
 
 
-COMMANDS = [
-    "add         (Add a new todo)",
-    "complete    (Mark a todo as completed)",
-    "completion  (Generate the autocompletion script for the specified shell)",
-    "help        (Help about any command)",
-    "list        (List all todos)",
-    "remove      (Remove a todo)",
-]
+def listing(prefix=""):
+    """The root's commands that start with `prefix` as the script lists
+    them: each name padded to the longest listed, two blanks, the
+    description in parentheses."""
+    chosen = [(name, summary) for name, summary in root_commands() if name.startswith(prefix)]
+    width = max(len(name) for name, _ in chosen)
+    return ["%-*s  (%s)" % (width, name, summary) for name, summary in chosen]
+
+
+NAMES = [name for name, _ in root_commands()]
+COMMANDS = listing()
 
 
 def run_cases(shell, fixture):
@@ -119,7 +124,7 @@ def run_cases(shell, fixture):
     expect_line(shell, "bexil ad", ["Tab"], "bexil add ")
     expect_line(shell, "bexil comp", ["Tab"], "bexil complet")
     # The first TAB inserts the common part, the next two list (readline's way).
-    expect_listing(shell, "bexil comp", COMMANDS[1:3], absent=["(Add a new todo)"], tabs=3)
+    expect_listing(shell, "bexil comp", listing("comp"), absent=["(Add a new todo)"], tabs=3)
     expect_listing(shell, "bexil add -", [
         "--description  (Description of the todo)",
         "-d             (Description of the todo)",
@@ -149,7 +154,7 @@ def run_cases(shell, fixture):
     # Without descriptions: names only.
     shell.reset()
     shell.keys("source <(bexil completion bash --no-descriptions)", "Enter")
-    expect_listing(shell, "bexil ", ["add", "complete", "completion", "help", "list", "remove"],
+    expect_listing(shell, "bexil ", NAMES,
                    absent=["(Add a new todo)"])
     expect_line(shell, "bexil ad", ["Tab"], "bexil add ")
     shell.reset()
@@ -189,6 +194,7 @@ def run_cases(shell, fixture):
 def main():
     bexil, mode = sys.argv[1], sys.argv[2]
     require(mode, "bash", "tmux")
+    limit_memory()
     fixture = Fixture(bexil)
     shell = None
     try:

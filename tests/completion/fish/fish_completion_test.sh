@@ -11,6 +11,11 @@ group=$2
 # Skipped without fish, or failed in CI.
 . "$(dirname "$0")/../require.sh"
 require fish
+# fish keeps the program's answers in memory: past 4 GiB of address space
+# an answer without end fails the test instead of filling the memory.
+ulimit -v $((4 * 1024 * 1024))
+# The root's commands: BEXIL_COMMANDS, BEXIL_SUMMARIES.
+. "$(dirname "$0")/../command_table.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/bexil-fish.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
@@ -42,8 +47,8 @@ printf '%b' "$FAKE_ANSWER"
 EOF
 chmod +x "$work/logbin/bexil" "$work/fakebin/bexil"
 
-"$bexil" completion fish >"$work/script.fish" || exit 1
-"$bexil" completion fish --no-descriptions >"$work/script-nodesc.fish" || exit 1
+to_file "$work/script.fish" "$bexil" completion fish || exit 1
+to_file "$work/script-nodesc.fish" "$bexil" completion fish --no-descriptions || exit 1
 
 failures=0
 
@@ -89,22 +94,21 @@ stale_completions() {
 
 case $group in
 answers)
-  commands="add${tab}Add a new todo
-complete${tab}Mark a todo as completed
-completion${tab}Generate the autocompletion script for the specified shell
-help${tab}Help about any command
-list${tab}List all todos
-remove${tab}Remove a todo"
+  commands=$(for i in "${!BEXIL_COMMANDS[@]}"; do
+    printf '%s\t%s\n' "${BEXIL_COMMANDS[i]}" "${BEXIL_SUMMARIES[i]}"
+  done)
   # fish sorts candidates itself: "-d" comes before "--description".
+  add_flags=$(bexil_flags add | while IFS=$'\t' read -r short _ _ usage; do
+    printf -- '-%s\t%s\n' "$short" "$usage"
+  done; bexil_flags add | while IFS=$'\t' read -r _ name _ usage; do
+    printf -- '--%s\t%s\n' "$name" "$usage"
+  done)
   cases=(
     "bexil |$commands"
     "bexil ad|add${tab}Add a new todo"
     "bexil comp|complete${tab}Mark a todo as completed
 completion${tab}Generate the autocompletion script for the specified shell"
-    "bexil add -|-d${tab}Description of the todo
--t${tab}Title of the todo
---description${tab}Description of the todo
---title${tab}Title of the todo"
+    "bexil add -|$add_flags"
     "bexil add --ti|--title${tab}Title of the todo"
     "bexil completion |bash${tab}Generate the autocompletion script for bash
 fish${tab}Generate the autocompletion script for fish

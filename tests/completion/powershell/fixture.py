@@ -68,6 +68,9 @@ class Fixture:
             "POWERSHELL_TELEMETRY_OPTOUT": "1",
             "POWERSHELL_UPDATECHECK": "Off",
             "DOTNET_CLI_TELEMETRY_OPTOUT": "1",
+            # .NET maps its generated code twice through one large file,
+            # which the tests' cap on file sizes refuses (require.py).
+            "DOTNET_EnableWriteXorExecute": "0",
         }
         if "DOTNET_ROOT" in os.environ:
             env["DOTNET_ROOT"] = os.environ["DOTNET_ROOT"]

@@ -20,29 +20,25 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 from fixture import FILES, DIRS, Fixture, parse_calls, require_pwsh
+from command_table import flags_of, root_commands
+from require import run_capped
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 V, N = "ParameterValue", "ParameterName"
 
 # With several matches and Tab bound to Complete (the default on Linux and
 # macOS) each list item carries its description, the names padded alike.
-COMMANDS = [
-    ("add ", "add         (Add a new todo)", "Add a new todo", V),
-    ("complete ", "complete    (Mark a todo as completed)", "Mark a todo as completed", V),
-    ("completion ", "completion  (Generate the autocompletion script for the specified shell)",
-     "Generate the autocompletion script for the specified shell", V),
-    ("help ", "help        (Help about any command)", "Help about any command", V),
-    ("list ", "list        (List all todos)", "List all todos", V),
-    ("remove ", "remove      (Remove a todo)", "Remove a todo", V),
-]
+_WIDTH = max(len(name) for name, _ in root_commands())
+COMMANDS = [(name + " ", "%-*s  (%s)" % (_WIDTH, name, summary), summary, V)
+            for name, summary in root_commands()]
 # Without descriptions the tooltip is a blank: PowerShell refuses an empty one.
 BARE_COMMANDS = [(text, text.strip(), " ", V) for text, _, _, _ in COMMANDS]
-ADD_FLAGS = [
-    ("--description ", "--description  (Description of the todo)", "Description of the todo", N),
-    ("--title ", "--title        (Title of the todo)", "Title of the todo", N),
-    ("-d ", "-d             (Description of the todo)", "Description of the todo", N),
-    ("-t ", "-t             (Title of the todo)", "Title of the todo", N),
-]
+# The long forms by name, then the short ones, padded alike.
+_ADD_WORDS = ([("--" + name, usage) for _, name, _, usage in flags_of("add")] +
+              [("-" + short, usage) for short, _, _, usage in flags_of("add")])
+_ADD_WIDTH = max(len(word) for word, _ in _ADD_WORDS)
+ADD_FLAGS = [(word + " ", "%-*s  (%s)" % (_ADD_WIDTH, word, usage), usage, N)
+             for word, usage in _ADD_WORDS]
 DESCRIPTION_FLAGS = [
     ("--description ", "--description  (Description of the todo)", "Description of the todo", N),
     ("-d ", "-d             (Description of the todo)", "Description of the todo", N),
@@ -238,11 +234,11 @@ def main(argv):
         results_file = os.path.join(fixture.root, "results.json")
         with open(cases_file, "w") as f:
             json.dump(cases, f)
-        run = subprocess.run(
+        run = run_capped(
             [pwsh, "-NoProfile", "-NonInteractive", "-File", os.path.join(HERE, "tabexpansion.ps1"),
              mode, fixture.root, cases_file, results_file],
-            cwd=fixture.cwd, env=fixture.env("bin"), stdout=subprocess.PIPE,
-            stderr=subprocess.STDOUT, text=True, timeout=100)
+            cwd=fixture.cwd, env=fixture.env("bin"), stderr=subprocess.STDOUT, text=True,
+            timeout=100)
         if run.returncode != 0 or not os.path.exists(results_file):
             print("FAIL: pwsh exited with %d:\n%s" % (run.returncode, run.stdout))
             return 1

@@ -11,13 +11,13 @@ tmux is missing it exits 77 (skipped), or fails in CI (CI=true).
 
 import os
 import re
-import subprocess
 import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from require import missing_tool
+from command_table import flags_of, root_commands
+from require import limit_memory, missing_tool, run_capped
 from zsh_session import Failure, Session, missing_tools
 
 # Logs each call's arguments (NUL after each, a record separator after the
@@ -34,21 +34,14 @@ STUB_PROGRAM = """#!/bin/sh
 cat "$HOME/answer"
 """
 
-COMMAND_LIST = [
-    r"add\s+-- Add a new todo",
-    r"complete\s+-- Mark a todo as completed",
-    r"completion\s+-- Generate the autocompletion script for the specified shell",
-    r"help\s+-- Help about any command",
-    r"list\s+-- List all todos",
-    r"remove\s+-- Remove a todo",
-]
+# Each root command with its description, as zsh lists them.
+COMMAND_LIST = [r"%s\s+-- %s" % (re.escape(name), re.escape(summary)) for name, summary in root_commands()]
 
 
 def script(bexil, *flags):
     """The script `bexil completion zsh FLAGS...` prints, run in a HOME of its own."""
     with tempfile.TemporaryDirectory(prefix="bexil-zsh-home-") as home:
-        done = subprocess.run([bexil, "completion", "zsh", *flags], text=True,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, env={"HOME": home})
+        done = run_capped([bexil, "completion", "zsh", *flags], text=True, env={"HOME": home})
     check(done.returncode == 0, "`completion zsh` failed: " + done.stderr)
     return done.stdout
 
@@ -96,7 +89,8 @@ def group_commands(bexil):
             ("bexil comp", ["Tab", "Tab"], "bexil complet",
              [r"complete\s+-- Mark a todo as completed", r"completion\s+-- Generate"], [r"^add"]),
             ("bexil add -", ["Tab"], "bexil add -",
-             [r"--description\s+-d\s+-- Description of the todo", r"--title\s+-t\s+-- Title of the todo"],
+             [r"--%s\s+-%s\s+-- %s" % (name, short, re.escape(usage))
+              for short, name, _, usage in flags_of("add")],
              [r"--help"]),
             ("bexil add --ti", ["Tab"], "bexil add --title ", [], []),
             ("bexil add -t x -d y -", ["Tab"], None, [r"--help\s+-h\s+-- help for add"], [r"--title"]),
@@ -124,7 +118,8 @@ def group_no_descriptions(bexil):
     with Session(text, bexil, wrapper=ARGV_LOGGER % bexil) as s:
         log = s.argv_log
         check_case(s, "bexil ", ["Tab"], "bexil ",
-                   [r"^add\s+complete\s+completion\s+help\s+list\s+remove$"], [r"--", r"Add a new todo"])
+                   [r"^" + r"\s+".join(name for name, _ in root_commands()) + "$"],
+                   [r"--", r"Add a new todo"])
         check_case(s, "bexil add -", ["Tab"], "bexil add -",
                    [r"--description", r"-t"], [r"Title of the todo"])
         check_case(s, "bexil ad", ["Tab"], "bexil add ")
@@ -292,6 +287,7 @@ def main(argv):
     missing = missing_tools()
     if missing:
         missing_tool("%s not installed" % " and ".join(missing))
+    limit_memory()
     try:
         GROUPS[argv[2]](os.path.abspath(argv[1]))
     except Failure as e:

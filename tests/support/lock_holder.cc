@@ -1,0 +1,104 @@
+#include "tests/support/lock_holder.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "tests/support/connection.h"
+#include "tests/support/program.h"
+
+namespace tests {
+
+namespace {
+
+// Writes one byte to `fd`, ignoring a reader that has gone.
+void sendByte(int fd, char byte) {
+  ssize_t ignored = write(fd, &byte, 1);
+  (void)ignored;
+}
+
+// In the forked child: takes the locks by running `sql`, reports on `readyFd`
+// ("" for success, else the reason), waits for a byte on `commandFd` and
+// commits. Never returns.
+[[noreturn]] void holdLocks(const std::string& dbPath, const std::string& sql, int readyFd,
+                            int commandFd) {
+  std::string error;
+  {
+    Connection connection(dbPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    error = connection.exec(sql);
+    if (error.empty()) error = "\n";  // only the newline: ready
+    ssize_t ignored = write(readyFd, error.data(), error.size());
+    (void)ignored;
+    close(readyFd);
+    char byte = 0;
+    while (read(commandFd, &byte, 1) < 0 && errno == EINTR) {
+    }
+    if (error == "\n") error = connection.exec("COMMIT");
+  }
+  _exit(error.empty() ? 0 : 1);
+}
+
+}  // namespace
+
+LockHolder::LockHolder(const std::string& dbPath, const std::string& sql) {
+  int ready[2];
+  int command[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) {
+    error_ = "pipe failed";
+    return;
+  }
+  if (pipe2(command, O_CLOEXEC) != 0) {
+    close(ready[0]);
+    close(ready[1]);
+    error_ = "pipe failed";
+    return;
+  }
+  pid_ = fork();
+  if (pid_ == 0) {
+    close(ready[0]);
+    close(command[1]);
+    holdLocks(dbPath, sql, ready[1], command[0]);
+  }
+  close(ready[1]);
+  close(command[0]);
+  commandFd_ = command[1];
+  if (pid_ < 0) {
+    error_ = "fork failed";
+    close(ready[0]);
+    return;
+  }
+  std::string answer;
+  char buffer[512];
+  ssize_t n = 0;
+  while ((n = read(ready[0], buffer, sizeof buffer)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    answer.append(buffer, static_cast<size_t>(n));
+  }
+  close(ready[0]);
+  error_ = answer == "\n" ? "" : answer.empty() ? "the lock holder died" : answer;
+}
+
+LockHolder::~LockHolder() {
+  if (pid_ > 0) crash();
+  if (commandFd_ >= 0) close(commandFd_);
+}
+
+void LockHolder::release() {
+  if (pid_ <= 0) return;
+  sendByte(commandFd_, 'c');
+  EXPECT_EQ(exitStatus(waitRaw(pid_)), 0) << "the lock holder could not commit";
+  pid_ = -1;
+}
+
+void LockHolder::crash() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitRaw(pid_);
+  pid_ = -1;
+}
+
+}  // namespace tests
