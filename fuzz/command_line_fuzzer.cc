@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "cli/complete_request.h"
 #include "cli/completion.h"
 #include "cli/execute.h"
 #include "cli/help.h"
@@ -29,14 +28,14 @@ namespace {
 bool reachesTodoCommand(const cli::ParsedLine& line) {
   const cli::Command* c = &line.command();
   return line.unknownWord.empty() && line.path.size() == 2 && c != &cli::kHelpCommand &&
-         c != &cli::kCompletionCommand && c != &cli::kRequestCommand;
+         c != &cli::kCompletionCommand;
 }
 
 void requireGivenFlags(const cli::ParsedLine& line) {
-  const bool accepted = line.error.ok() && !line.truth("help") && cli::checkArguments(line).ok();
+  const bool accepted = line.error.ok() && !line.helpAsked() && cli::checkArguments(line).ok();
   if (!accepted) return;
   for (const cli::Flag& flag : line.command().flags)
-    if (flag.required && !line.isGiven(flag.name)) std::abort();
+    if (flag.required && !line.isGiven(flag)) std::abort();
 }
 
 // "a\0\0b" is {"a", "", "b"}; "" is no argument and "\0" one empty one.

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/completion.h"
+#include "cli/completion_protocol.h"
 #include "cli/execute.h"
 #include "cmd/bexil/startup.h"
 #include "tests/support/run.h"

@@ -4,12 +4,21 @@
 #include "base/home_directory.h"
 #include "base/path.h"
 #include "cli/completion.h"
+#include "cli/flags.h"
 #include "cli/help.h"
 #include "cli/parsed_line.h"
 #include "commands/handlers.h"
 
 namespace cmd {
 namespace {
+
+// Handles to the flags that the adapters below read, each naming a flag of
+// its command's own table; defined, and checked while compiling, beside the
+// tables.
+extern const cli::TextFlag kTitle;
+extern const cli::TextFlag kDescription;
+extern const cli::NumberFlag kCompleteId;
+extern const cli::NumberFlag kRemoveId;
 
 // The data directory, ~/.bexil, under the home directory (HOME; on Windows
 // USERPROFILE after it), which every invocation needs; without a home it is
@@ -23,7 +32,7 @@ std::string dataDirectory() {
 // The one adapter between the command line and the to-do handlers: the
 // parsed flags become the handlers' typed arguments.
 base::Status runAdd(const cli::ParsedLine& line) {
-  commands::handleAdd(databasePath(), line.text("title"), line.text("description"));
+  commands::handleAdd(databasePath(), line.value(kTitle), line.value(kDescription));
   return base::Status::OK();
 }
 base::Status runList(const cli::ParsedLine&) {
@@ -31,11 +40,11 @@ base::Status runList(const cli::ParsedLine&) {
   return base::Status::OK();
 }
 base::Status runComplete(const cli::ParsedLine& line) {
-  commands::handleComplete(databasePath(), line.number("id"));
+  commands::handleComplete(databasePath(), line.value(kCompleteId));
   return base::Status::OK();
 }
 base::Status runRemove(const cli::ParsedLine& line) {
-  commands::handleRemove(databasePath(), line.number("id"));
+  commands::handleRemove(databasePath(), line.value(kRemoveId));
   return base::Status::OK();
 }
 
@@ -65,6 +74,11 @@ constexpr cli::Flag kRemoveFlags[] = {
      .kind = cli::FlagKind::kInt,
      .required = true},
 };
+
+constexpr cli::TextFlag kTitle{kAddFlags, "title"};
+constexpr cli::TextFlag kDescription{kAddFlags, "description"};
+constexpr cli::NumberFlag kCompleteId{kCompleteFlags, "id"};
+constexpr cli::NumberFlag kRemoveId{kRemoveFlags, "id"};
 
 constexpr cli::Command kAdd{
     .use = "add", .summary = "Add a new todo", .handler = runAdd, .flags = kAddFlags};
