@@ -225,6 +225,9 @@ constexpr Command kRequestCommand{
     .handler = answerRequest,
     .hideFlagsInUseLine = true,
 };
+// Its usage and help show the name that the scripts run.
+static_assert(kRequestCommand.use.starts_with(kRequestName) &&
+              kRequestCommand.use.substr(kRequestName.size()).starts_with(' '));
 
 std::optional<Resolution> findRequest(const Command& root, std::span<const std::string_view> args) {
   const std::optional<size_t> at = firstWordAt(root, args);

@@ -95,6 +95,31 @@ bool bareShortBoolean(const std::vector<std::string>& item, const cli::Command& 
   return flag != nullptr && flag->takesNoValue();
 }
 
+// Whether command lookup passes over `item` (a flag as written) without
+// taking a word of it or the argument after it for its value, at each
+// command of `path` from `from` on: each of them reads it before it finds
+// its command word, and the last before it finds nothing or an argument.
+// Written with "=", or as a group of three bytes or more, a flag stands
+// alone; written alone it takes the next argument, unless the command
+// knows it as a boolean.
+bool passedOver(const std::vector<std::string>& item, const std::vector<const cli::Command*>& path,
+                size_t from) {
+  const std::string& arg = item.front();
+  if (item.size() == 1 && (arg.find('=') != std::string::npos || (arg[1] != '-' && arg.size() > 2)))
+    return true;
+  for (size_t k = from; k < path.size(); ++k) {
+    const cli::Flag* known =
+        arg[1] == '-'
+            ? cli::findFlag(*path[k], std::string_view(arg).substr(2), cli::HelpFlag::kNotYetAdded)
+            : cli::findShorthand(*path[k], arg[1], cli::HelpFlag::kNotYetAdded);
+    const bool boolean = known != nullptr && known->takesNoValue();
+    // Alone (a bare boolean) it must be known as one; with its value after
+    // it, it must not.
+    if (boolean != (item.size() == 1)) return false;
+  }
+  return true;
+}
+
 // A word that command lookup takes for a command name: resolution would
 // read it as one at a command with children.
 bool lookupWord(std::string_view arg) { return !arg.empty() && arg[0] != '-'; }
@@ -128,9 +153,6 @@ std::vector<std::string> spell(const MeantLine& line, FuzzedDataProvider& choice
   // that lookup does not know as a boolean (the help flag) would take the
   // "--" for its value, so none stands right before it.
   const bool looksUpWords = !command.children.empty();
-  std::vector<std::string> args;
-  for (size_t k = 1; k < line.path.size(); ++k) args.emplace_back(line.path[k]->name());
-
   // The positionals from `split` on follow "--": every one from the first
   // that can't stand among flags, or from a point chosen freely.
   size_t split = line.positionals.size();
@@ -141,22 +163,41 @@ std::vector<std::string> spell(const MeantLine& line, FuzzedDataProvider& choice
   if (choices.ConsumeBool()) split = choices.ConsumeIntegralInRange<size_t>(0, split);
   const bool doubleDash = split < line.positionals.size() || choices.ConsumeBool();
 
-  // Flags and the positionals before `split`, interleaved in their orders.
-  std::vector<std::vector<std::string>> items;
-  size_t nextPositional = 0;
+  std::vector<std::vector<std::string>> spelled;
   for (const Occurrence& o : line.flags) {
-    while (nextPositional < split && choices.ConsumeBool())
-      items.push_back({line.positionals[nextPositional++]});
     Form form = static_cast<Form>(choices.ConsumeIntegralInRange<int>(0, 6));
     if (!fits(form, o)) form = Form::kLongAttached;
-    std::vector<std::string> spelled = written(form, o);
+    spelled.push_back(written(form, o));
+  }
+
+  // The first flags may stand before the command words, each before one
+  // of them (in their order) where lookup passes over it.
+  std::vector<std::string> args;
+  const size_t depth = line.path.size() - 1;
+  size_t next = 0;
+  for (size_t word = 0; word < depth; ++word) {
+    while (next < spelled.size() && choices.ConsumeBool() &&
+           passedOver(spelled[next], line.path, word)) {
+      args.insert(args.end(), spelled[next].begin(), spelled[next].end());
+      ++next;
+    }
+    args.emplace_back(line.path[word + 1]->name());
+  }
+
+  // The other flags and the positionals before `split`, interleaved in
+  // their orders.
+  std::vector<std::vector<std::string>> items;
+  size_t nextPositional = 0;
+  for (; next < spelled.size(); ++next) {
+    while (nextPositional < split && choices.ConsumeBool())
+      items.push_back({line.positionals[nextPositional++]});
     // A bare shorthand boolean before a short flag may share its argument.
-    if (!items.empty() && bareShortBoolean(items.back(), command) && joinable(spelled) &&
+    if (!items.empty() && bareShortBoolean(items.back(), command) && joinable(spelled[next]) &&
         choices.ConsumeBool()) {
-      spelled.front() = items.back().front() + spelled.front().substr(1);
+      spelled[next].front() = items.back().front() + spelled[next].front().substr(1);
       items.pop_back();
     }
-    items.push_back(std::move(spelled));
+    items.push_back(std::move(spelled[next]));
   }
   while (nextPositional < split) items.push_back({line.positionals[nextPositional++]});
 

@@ -35,8 +35,9 @@ MeantLine chooseLine(const cli::Command& root, FuzzedDataProvider& choices);
 // by `choices` among the ways that must mean the same: "--title X",
 // "--title=X", "-t X", "-tX", "-t=X", a bare boolean or one given a value,
 // shorthand booleans grouped with the flag after them ("-ht X"), flags
-// before, between or after the positionals, and "--" before positionals.
-// The command words come first.
+// before, between or after the positionals, "--" before positionals, and
+// flags before the command words where command lookup passes over them
+// ("-t X add").
 std::vector<std::string> spell(const MeantLine& line, FuzzedDataProvider& choices);
 
 }  // namespace fuzz
