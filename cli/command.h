@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/status.h"
@@ -83,6 +84,8 @@ struct Command {
   bool isAvailable() const;
   bool hasAvailableChildren() const;
 };
+static_assert(!std::is_copy_constructible_v<Command> && !std::is_copy_assignable_v<Command>,
+              "commands are known by their address");
 
 // The names along `path` joined by spaces: "bexil completion bash".
 std::string commandPath(CommandPath path);

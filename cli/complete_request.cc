@@ -11,15 +11,13 @@
 #include "base/output.h"
 #include "base/truth_words.h"
 #include "base/unicode.h"
-#include "cli/completion.h"
+#include "cli/completion_protocol.h"
+#include "cli/flag_set.h"
 #include "cli/parsed_line.h"
 #include "cli/resolve.h"
 
 namespace cli {
 namespace {
-
-constexpr std::string_view kRequestName = "__complete";
-constexpr std::string_view kNoDescriptionsName = "__completeNoDesc";
 
 std::string bracketed(std::span<const std::string_view> words) {
   std::string out = "[";
@@ -60,7 +58,7 @@ bool namesFlagAlone(std::string_view arg) {
 }
 
 // The word being completed, as far as flags go.
-struct CompletedWord {
+struct WordBeingCompleted {
   std::string_view text;          // what is left to complete: the word, less any "--name="
   const Flag* valueOf = nullptr;  // the flag whose value the word is, if any
   base::Status unknownFlag;       // a flag named for the value that the command lacks
@@ -72,9 +70,9 @@ struct CompletedWord {
 // last argument is then taken off `args`, since the parse would fail on a
 // flag whose value is still being typed; a boolean flag, which takes no
 // value, stays, and so does a flag the command lacks.
-CompletedWord findValueFlag(const Command& command, std::vector<std::string_view>& args,
-                            std::string_view word) {
-  CompletedWord out{.text = word, .valueOf = nullptr, .unknownFlag = base::Status::OK()};
+WordBeingCompleted findValueFlag(const Command& command, std::vector<std::string_view>& args,
+                                 std::string_view word) {
+  WordBeingCompleted out{.text = word, .valueOf = nullptr, .unknownFlag = base::Status::OK()};
   const size_t eq = word.find('=');
   const bool inWord = word.starts_with('-') && eq != std::string_view::npos;
   std::string_view name;
@@ -112,8 +110,7 @@ void addFlagForms(const Flag& flag, const Command& command, std::string_view pre
 void addRequiredFlags(const ParsedLine& line, std::string_view prefix,
                       std::vector<std::string>& out) {
   for (const Flag* flag : sortedFlags(line.command(), HelpFlag::kIncluded))
-    if (flag->required && !line.isGiven(flag->name))
-      addFlagForms(*flag, line.command(), prefix, out);
+    if (flag->required && !line.isGiven(*flag)) addFlagForms(*flag, line.command(), prefix, out);
 }
 
 // The candidates for `word`, which is no flag's value, once the flags of
@@ -130,7 +127,7 @@ Completions buildCandidates(const ParsedLine& line, std::string_view word) {
     addRequiredFlags(line, word, out.candidates);
     if (out.candidates.empty()) {
       for (const Flag* flag : sortedFlags(command, HelpFlag::kIncluded))
-        if (!line.isGiven(flag->name)) addFlagForms(*flag, command, word, out.candidates);
+        if (!line.isGiven(*flag)) addFlagForms(*flag, command, word, out.candidates);
     }
     // A lone candidate ending in "=" waits for its value right after it.
     const bool awaitsValue = out.candidates.size() == 1 && out.candidates.front().ends_with('=');
@@ -153,12 +150,14 @@ Completions buildCandidates(const ParsedLine& line, std::string_view word) {
   return out;
 }
 
-std::string getEnv(const std::string& name) { return base::environmentValue(name.c_str()); }
+std::string getEnv(std::string_view name) {
+  return base::environmentValue(std::string(name).c_str());
+}
 
 // Appends `line` to the debug file, when one is set. A file that can't be
 // opened is passed over; one that takes no writes ends the process.
 void appendDebugLine(const std::string& line) {
-  const std::string path = getEnv("BASH_COMP_DEBUG_FILE");
+  const std::string path = getEnv(kDebugFileVariable);
   if (path.empty()) return;
   const int fd = base::openForAppend(path);
   if (fd < 0) return;
@@ -172,9 +171,9 @@ void appendDebugLine(const std::string& line) {
 // Descriptions stay on unless the request was called as "__completeNoDesc"
 // or the setting (the program's, else the layer's) is a false word.
 bool descriptionsWanted(std::string_view calledAs, std::string_view program) {
-  if (calledAs == kNoDescriptionsName) return false;
-  std::string setting = getEnv(envVarName(program, "COMPLETION_DESCRIPTIONS"));
-  if (setting.empty()) setting = getEnv(envVarName(kLayerEnvPrefix, "COMPLETION_DESCRIPTIONS"));
+  if (calledAs == kNoDescriptionsRequestName) return false;
+  std::string setting = getEnv(envVarName(program, kDescriptionsSetting));
+  if (setting.empty()) setting = getEnv(envVarName(kLayerEnvPrefix, kDescriptionsSetting));
   return base::truthWord(setting).value_or(true);
 }
 
@@ -194,8 +193,8 @@ base::Status answerRequest(const ParsedLine& request) {
   // The settings are read only for an answer that holds active help: a TAB
   // press runs this, and most answers hold none.
   auto activeHelpOff = [&root] {
-    return getEnv(envVarName(kLayerEnvPrefix, "ACTIVE_HELP")) == "0" ||
-           getEnv(envVarName(root.name(), "ACTIVE_HELP")) == "0";
+    return getEnv(envVarName(kLayerEnvPrefix, kActiveHelpSetting)) == "0" ||
+           getEnv(envVarName(root.name(), kActiveHelpSetting)) == "0";
   };
   std::optional<bool> dropActiveHelp;
   std::string out;
@@ -226,22 +225,31 @@ constexpr Command kRequestCommand{
     .handler = answerRequest,
     .hideFlagsInUseLine = true,
 };
+// Its usage and help show the name that the scripts run.
+static_assert(kRequestCommand.use.starts_with(kRequestName) &&
+              kRequestCommand.use.substr(kRequestName.size()).starts_with(' '));
 
-bool isRequestName(std::string_view word) {
-  return word == kRequestName || word == kNoDescriptionsName;
+std::optional<Resolution> findRequest(const Command& root, std::span<const std::string_view> args) {
+  const std::optional<size_t> at = firstWordAt(root, args);
+  if (!at || !isRequestName(args[*at])) return std::nullopt;
+  return takeWord({.path = {&root}, .calledAs = {}, .args = {args.begin(), args.end()}}, *at,
+                  kRequestCommand);
 }
 
 Completions completeRequest(const Command& root, std::span<const std::string_view> words,
                             base::Status* error) {
   const std::string_view last = words.back();
   const std::span<const std::string_view> before = words.first(words.size() - 1);
-  Resolution r = resolve(root, before);
+  // In its own run the request is the root's child, so the words may name
+  // it again.
+  std::optional<Resolution> request = findRequest(root, before);
+  Resolution r = request ? std::move(*request) : resolve(root, before);
   if (!r.unknownWord.empty()) {
     *error = base::Status::Error("unable to find a command for arguments: " + bracketed(before));
     return {};
   }
   const Command& command = *r.path.back();
-  const CompletedWord word = findValueFlag(command, r.args, last);
+  const WordBeingCompleted word = findValueFlag(command, r.args, last);
   FlagReadout read = readFlags(command, r.args, FlagReading::kParse);
   if (!read.error.ok()) {
     *error = base::Status::Error("Error while parsing flags from args " + bracketed(r.args) + ": " +
@@ -255,7 +263,7 @@ Completions completeRequest(const Command& root, std::span<const std::string_vie
     return {};
   }
   // The help flag given in any form, "--help=false" too, ends completion.
-  if (line.isGiven(kHelpFlag.name)) return {.candidates = {}, .directive = kDirectiveNoFileComp};
+  if (line.helpGiven()) return {.candidates = {}, .directive = kDirectiveNoFileComp};
   // No flag of this layer offers values of its own.
   if (word.valueOf != nullptr) return {};
   return buildCandidates(line, word.text);

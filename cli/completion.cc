@@ -1,6 +1,7 @@
 #include "cli/completion.h"
 
 #include "base/output.h"
+#include "cli/completion_protocol.h"
 #include "cli/completion_templates.h"
 #include "cli/parsed_line.h"
 #include "cli/script_template.h"
@@ -70,8 +71,15 @@ const ScriptTemplate* findScript(std::string_view name) {
   return nullptr;
 }
 
+constexpr Flag kShellFlags[] = {
+    {.name = "no-descriptions",
+     .usage = "disable completion descriptions",
+     .kind = FlagKind::kBool},
+};
+constexpr TruthFlag kNoDescriptions{kShellFlags, "no-descriptions"};
+
 base::Status printScript(const ParsedLine& line) {
-  const bool descriptions = !line.truth("no-descriptions");
+  const bool descriptions = !line.value(kNoDescriptions);
   // Built whole, then written at once, so a shell never sources half a script.
   return base::writeOut(
       completionScript(line.command().name(), line.path.front()->name(), descriptions));
@@ -80,12 +88,6 @@ base::Status printScript(const ParsedLine& line) {
 Completions completeNothing(const ParsedLine&, std::string_view) {
   return {.candidates = {}, .directive = kDirectiveNoFileComp};
 }
-
-constexpr Flag kShellFlags[] = {
-    {.name = "no-descriptions",
-     .usage = "disable completion descriptions",
-     .kind = FlagKind::kBool},
-};
 
 // One shell's command, which prints its script.
 constexpr Command shellCommand(std::string_view use, std::string_view summary,
@@ -125,35 +127,6 @@ constexpr Command kCompletionCommand{
 std::string completionScript(std::string_view shell, std::string_view program, bool descriptions) {
   const ScriptTemplate* script = findScript(shell);
   return script == nullptr ? std::string() : fillScriptTemplate(*script, program, descriptions);
-}
-
-std::string directiveNames(int directive) {
-  if (directive >= (1 << kDirectiveBitCount))
-    return "ERROR: unexpected ShellCompDirective value: " + std::to_string(directive);
-  if (directive == 0) return "ShellCompDirectiveDefault";
-  static constexpr const char* kNames[kDirectiveBitCount] = {
-      "ShellCompDirectiveError",      "ShellCompDirectiveNoSpace",
-      "ShellCompDirectiveNoFileComp", "ShellCompDirectiveFilterFileExt",
-      "ShellCompDirectiveFilterDirs", "ShellCompDirectiveKeepOrder",
-  };
-  std::string names;
-  for (int bit = 0; bit < kDirectiveBitCount; ++bit) {
-    if ((directive & (1 << bit)) == 0) continue;
-    if (!names.empty()) names += ", ";
-    names += kNames[bit];
-  }
-  return names;
-}
-
-std::string envVarName(std::string_view name, std::string_view suffix) {
-  std::string var = std::string(name) + "_" + std::string(suffix);
-  for (char& ch : var) {
-    if (ch >= 'a' && ch <= 'z')
-      ch = static_cast<char>(ch - 'a' + 'A');
-    else if (!((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_'))
-      ch = '_';
-  }
-  return var;
 }
 
 }  // namespace cli

@@ -1,9 +1,13 @@
 #include "cli/execute.h"
 
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "base/output.h"
 #include "base/quote.h"
+#include "cli/complete_request.h"
+#include "cli/flag_set.h"
 #include "cli/help.h"
 #include "cli/resolve.h"
 
@@ -16,7 +20,7 @@ base::Status checkArguments(const ParsedLine& line) {
                                " for " + base::quote(commandPath(line.path)));
   std::string missing;
   for (const Flag* flag : sortedFlags(command, HelpFlag::kIncluded)) {
-    if (!flag->required || line.isGiven(flag->name)) continue;
+    if (!flag->required || line.isGiven(*flag)) continue;
     if (!missing.empty()) missing += "\", \"";
     missing += flag->name;
   }
@@ -27,15 +31,17 @@ base::Status checkArguments(const ParsedLine& line) {
 base::Status runCommand(const ParsedLine& line) {
   if (!line.error.ok()) return line.error;
   const Command& command = line.command();
-  if (line.truth(kHelpFlag.name) || command.handler == nullptr)
-    return base::writeOut(helpText(line.path));
+  if (line.helpAsked() || command.handler == nullptr) return base::writeOut(helpText(line.path));
   if (base::Status s = checkArguments(line); !s.ok()) return s;
   return command.handler(line);
 }
 
 base::Status executeRoot(const Command& root, const std::vector<std::string>& args) {
   const std::vector<std::string_view> words(args.begin(), args.end());
-  const ParsedLine line = parseLine(root, words);
+  // The completion request is recognised here and nowhere else: its words
+  // are what the scripts typed, flags and all, so it reads them itself.
+  std::optional<Resolution> request = findRequest(root, words);
+  const ParsedLine line = request ? unparsedLine(std::move(*request)) : parseLine(root, words);
   if (!line.unknownWord.empty()) {
     base::Status error = unknownCommandError(root, line.unknownWord);
     base::writeErr("Error: " + error.text() + "\nRun '" + std::string(root.name()) +

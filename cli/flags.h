@@ -1,13 +1,11 @@
 #ifndef BEXIL_CLI_FLAGS_H_
 #define BEXIL_CLI_FLAGS_H_
 
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace cli {
-
-struct Command;
 
 // The value kinds a flag can hold.
 enum class FlagKind { kString, kInt, kBool };
@@ -40,22 +38,35 @@ extern const Flag kHelpFlag;
 // root's usage under an unknown help topic is shown before that.
 enum class HelpFlag { kIncluded, kNotYetAdded };
 
-// The flag of `command` called `name`, the help flag included when `help`
-// says so; nullptr when there is none.
-const Flag* findFlag(const Command& command, std::string_view name, HelpFlag help);
-// The same by shorthand; nullptr for the shorthand 0.
-const Flag* findShorthand(const Command& command, char shorthand, HelpFlag help);
+// Not defined anywhere: a FlagHandle that names no flag of its table, or a
+// flag of another kind, calls it during constant evaluation, which stops the
+// build there.
+void flagNotInTable();
 
-// The flags of `command` in ascending byte order of their long names.
-std::vector<const Flag*> sortedFlags(const Command& command, HelpFlag help);
+// A handle to the flag called `name` in `table`, whose kind is K, made while
+// compiling. The program reads the values of a parsed line through handles
+// (ParsedLine::value), so a name that the command's table lacks, or a flag
+// read as another kind than its own, is an error of the build, not a zero
+// value at run time.
+template <FlagKind K>
+class FlagHandle {
+ public:
+  consteval FlagHandle(std::span<const Flag> table, std::string_view name)
+      : flag_(find(table, name)) {}
+  constexpr const Flag& flag() const { return *flag_; }
 
-// The usage text of `flag` on `command`: the help flag names the command.
-std::string flagUsage(const Flag& flag, const Command& command);
-
-// The flag usage block of `command`: one line per flag, sorted, the usage
-// texts in one column three spaces after the widest name part. Each line
-// ends with a newline; "" without flags.
-std::string usageBlock(const Command& command, HelpFlag help);
+ private:
+  static consteval const Flag* find(std::span<const Flag> table, std::string_view name) {
+    for (const Flag& f : table)
+      if (f.name == name && f.kind == K) return &f;
+    flagNotInTable();
+    return nullptr;
+  }
+  const Flag* flag_;
+};
+using TextFlag = FlagHandle<FlagKind::kString>;
+using NumberFlag = FlagHandle<FlagKind::kInt>;
+using TruthFlag = FlagHandle<FlagKind::kBool>;
 
 }  // namespace cli
 

@@ -5,8 +5,8 @@
 #include "base/ascii.h"
 #include "base/output.h"
 #include "base/quote.h"
-#include "cli/complete_request.h"
-#include "cli/completion.h"
+#include "cli/completion_protocol.h"
+#include "cli/flag_set.h"
 #include "cli/parsed_line.h"
 #include "cli/resolve.h"
 
@@ -17,12 +17,11 @@ namespace {
 constexpr size_t kMinNameWidth = 11;
 
 // The path to the command that `words` name as a help topic; empty when
-// they name none. The completion request is no topic: it exists for the
-// scripts alone.
+// they name none.
 std::vector<const Command*> findTopic(const Command& root,
                                       std::span<const std::string_view> words) {
   Resolution r = resolve(root, words);
-  if (!r.unknownWord.empty() || r.path.back() == &kRequestCommand) return {};
+  if (!r.unknownWord.empty()) return {};
   return std::move(r.path);
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/status.h"
 #include "cli/command.h"
+#include "cli/flags.h"
 #include "cli/read_flags.h"
 #include "cli/resolve.h"
 
@@ -31,22 +32,33 @@ struct ParsedLine {
   base::Status error;              // the flag parse's error
 
   const Command& command() const { return *path.back(); }
-  // The last occurrence of the flag called `name`; nullptr when not given.
-  const GivenFlag* find(std::string_view name) const;
-  bool isGiven(std::string_view name) const { return find(name) != nullptr; }
-  // The value of the flag `name`, its kind's zero when it was not given.
-  std::string_view text(std::string_view name) const;
-  int64_t number(std::string_view name) const;
-  bool truth(std::string_view name) const;
+  // The last occurrence of `flag` (a record of the command's flags or the
+  // help flag); nullptr when it was not given.
+  const GivenFlag* find(const Flag& flag) const;
+  bool isGiven(const Flag& flag) const { return find(flag) != nullptr; }
+  // The value of the flag that `handle` names, its kind's zero when it was
+  // not given.
+  std::string_view value(TextFlag handle) const;
+  int64_t value(NumberFlag handle) const;
+  bool value(TruthFlag handle) const;
+  // Whether the command's help flag (helpFlagOf) was given at all, even as
+  // false, and whether it was given true.
+  bool helpGiven() const;
+  bool helpAsked() const;
 };
 
 // Resolves `args` from `root` (resolve.h) and parses the flags of the
-// command reached: the value that the rest of an invocation reads. The
-// completion request's arguments are its positionals, unparsed.
+// command reached: the value that the rest of an invocation reads. A line
+// that the root refused is left unparsed.
 ParsedLine parseLine(const Command& root, std::span<const std::string_view> args);
 
 // The line that `resolution` and the reading `read` of its arguments make.
 ParsedLine parsedLine(Resolution resolution, FlagReadout read);
+
+// The line of `resolution` with all its arguments as positionals, unparsed:
+// for a line that the root refused, and for a command that reads its words
+// itself.
+ParsedLine unparsedLine(Resolution resolution);
 
 }  // namespace cli
 

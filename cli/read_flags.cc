@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/quote.h"
+#include "cli/flag_set.h"
 #include "cli/value_syntax.h"
 
 namespace cli {

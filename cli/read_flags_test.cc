@@ -15,8 +15,11 @@ constexpr Flag kFlags[] = {
     {.name = "id", .shorthand = 'i', .usage = "ID", .kind = FlagKind::kInt},
 };
 constexpr Command kAdd{.use = "add", .flags = kFlags};
+constexpr TextFlag kTitle{kFlags, "title"};
+constexpr TextFlag kDescription{kFlags, "description"};
+constexpr NumberFlag kId{kFlags, "id"};
 
-// The reading of `args` as a line of kAdd, its values looked up by name.
+// The reading of `args` as a line of kAdd.
 struct Read {
   std::vector<std::string_view> words;
   ParsedLine line;
@@ -50,20 +53,20 @@ TEST(ReadFlagsTest, ValueFormsAndPositionals) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     const Read r(c.args);
     ASSERT_TRUE(r.line.error.ok()) << r.line.error.text();
-    EXPECT_EQ(r.line.text("title"), c.title);
-    EXPECT_EQ(r.line.text("description"), c.description);
+    EXPECT_EQ(r.line.value(kTitle), c.title);
+    EXPECT_EQ(r.line.value(kDescription), c.description);
     EXPECT_EQ(r.line.positionals, c.positional);
   }
 }
 
 TEST(ReadFlagsTest, GivenMarksAndConvertedValues) {
   const Read r({"--title=", "-i", "0x1F", "-h=false"});
-  EXPECT_TRUE(r.line.isGiven("title"));
-  EXPECT_TRUE(r.line.isGiven("id"));
-  EXPECT_TRUE(r.line.isGiven("help"));
-  EXPECT_FALSE(r.line.isGiven("description"));
-  EXPECT_EQ(r.line.number("id"), 31);
-  EXPECT_FALSE(r.line.truth("help"));
+  EXPECT_TRUE(r.line.isGiven(kTitle.flag()));
+  EXPECT_TRUE(r.line.isGiven(kId.flag()));
+  EXPECT_TRUE(r.line.helpGiven());
+  EXPECT_FALSE(r.line.isGiven(kDescription.flag()));
+  EXPECT_EQ(r.line.value(kId), 31);
+  EXPECT_FALSE(r.line.helpAsked());
 }
 
 TEST(ReadFlagsTest, ReportsWhetherADoubleDashEndedTheFlags) {
@@ -96,8 +99,8 @@ TEST(ReadFlagsTest, BooleanGroupsAndExplicitValues) {
   for (const auto& c : cases) {
     const Read r(c.args);
     ASSERT_TRUE(r.line.error.ok()) << c.args.front();
-    EXPECT_EQ(r.line.truth("help"), c.help) << c.args.front();
-    EXPECT_EQ(r.line.text("title"), c.title) << c.args.front();
+    EXPECT_EQ(r.line.helpAsked(), c.help) << c.args.front();
+    EXPECT_EQ(r.line.value(kTitle), c.title) << c.args.front();
   }
 }
 
@@ -152,28 +155,6 @@ TEST(ReadFlagsTest, LookupFindsTheWordsBeforeAnyHelpFlag) {
     EXPECT_TRUE(r.line.given.empty());
     EXPECT_EQ(r.line.positionals, c.words);
   }
-}
-
-TEST(FlagUsageTest, AlignsUsageTextsAfterTheWidestName) {
-  EXPECT_EQ(usageBlock(kAdd, HelpFlag::kIncluded),
-            "  -d, --description string   Description of the todo\n"
-            "  -h, --help                 help for add\n"
-            "  -i, --id int               ID\n"
-            "  -t, --title string         Title of the todo\n");
-  static constexpr Flag kOther[] = {
-      {.name = "no-descriptions",
-       .usage = "disable completion descriptions",
-       .kind = FlagKind::kBool},
-      {.name = "name", .usage = "the `NAME` to use\nsecond line"},
-  };
-  static constexpr Command kBash{.use = "bash", .flags = kOther};
-  EXPECT_EQ(usageBlock(kBash, HelpFlag::kIncluded),
-            "  -h, --help              help for bash\n"
-            "      --name NAME         the NAME to use\n"
-            "                          second line\n"
-            "      --no-descriptions   disable completion descriptions\n");
-  static constexpr Command kBare{.use = "bare"};
-  EXPECT_EQ(usageBlock(kBare, HelpFlag::kNotYetAdded), "");
 }
 
 }  // namespace

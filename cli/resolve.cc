@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "base/quote.h"
 #include "base/unicode.h"
-#include "cli/complete_request.h"
 #include "cli/read_flags.h"
 
 namespace cli {
@@ -14,37 +14,43 @@ namespace {
 // Suggestions go as far as two edits away.
 constexpr size_t kSuggestionDistance = 2;
 
-// The child of the last command of `path` that `word` names. The root also
-// answers to the completion request's two names: recognised here and nowhere
-// else, the request is no child, so no listing, suggestion or command width
-// counts it.
-const Command* findChild(const std::vector<const Command*>& path, std::string_view word) {
-  for (const Command* child : path.back()->children)
+// The child of `command` that `word` names.
+const Command* findChild(const Command& command, std::string_view word) {
+  for (const Command* child : command.children)
     if (child->name() == word) return child;
-  if (path.size() == 1 && isRequestName(word)) return &kRequestCommand;
   return nullptr;
 }
 
 }  // namespace
 
+std::optional<size_t> firstWordAt(const Command& command, std::span<const std::string_view> args) {
+  const FlagReadout words = readFlags(command, args, FlagReading::kLookup);
+  if (words.positionals.empty()) return std::nullopt;
+  return words.positionals.front();
+}
+
+Resolution takeWord(Resolution from, size_t at, const Command& reached) {
+  from.calledAs = from.args[at];
+  from.args.erase(from.args.begin() + static_cast<std::ptrdiff_t>(at));
+  from.path.push_back(&reached);
+  return from;
+}
+
 Resolution resolve(const Command& root, std::span<const std::string_view> args) {
   Resolution r{.path = {&root}, .calledAs = {}, .args = {args.begin(), args.end()}};
   for (;;) {
     const Command& current = *r.path.back();
-    const FlagReadout words = readFlags(current, r.args, FlagReading::kLookup);
-    if (words.positionals.empty()) break;
-    const size_t at = words.positionals.front();
-    const Command* child = findChild(r.path, r.args[at]);
+    const std::optional<size_t> at = firstWordAt(current, r.args);
+    if (!at) break;
+    const Command* child = findChild(current, r.args[*at]);
     if (child == nullptr) {
       // Only the root refuses a word: below it, words are arguments.
       if (r.path.size() == 1 && current.argRule == ArgRule::kAny && !current.children.empty()) {
-        r.unknownWord = r.args[at];
+        r.unknownWord = r.args[*at];
       }
       break;
     }
-    r.calledAs = r.args[at];
-    r.args.erase(r.args.begin() + static_cast<std::ptrdiff_t>(at));
-    r.path.push_back(child);
+    r = takeWord(std::move(r), *at, *child);
   }
   return r;
 }

@@ -1,6 +1,7 @@
 #ifndef BEXIL_CLI_RESOLVE_H_
 #define BEXIL_CLI_RESOLVE_H_
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,10 +24,18 @@ struct Resolution {
 
 // Follows command names through `args` from `root`: each is the first word
 // of the arguments read against the flags of the command reached so far
-// (FlagReading::kLookup), and is taken out of them. Children match by their
-// exact name, in their order; the root's first word may also name the
-// completion request.
+// (firstWordAt), and is taken out of them. Children match by their exact
+// name, in their order.
 Resolution resolve(const Command& root, std::span<const std::string_view> args);
+
+// Where the first word of `args` stands as `command` sees them, the word
+// that may name a child: its flags read by FlagReading::kLookup. nullopt
+// when there is none.
+std::optional<size_t> firstWordAt(const Command& command, std::span<const std::string_view> args);
+
+// `from` one step on: the word at `at` of its arguments, taken out of them,
+// reached the command `reached`.
+Resolution takeWord(Resolution from, size_t at, const Command& reached);
 
 // The root rule's error for `word`: "unknown command \"WORD\" for \"ROOT\""
 // and the suggestion block.

@@ -1,10 +1,6 @@
 #include "cli/resolve.h"
 
-#include <type_traits>
-
 #include <gtest/gtest.h>
-
-#include "cli/complete_request.h"
 
 namespace cli {
 namespace {
@@ -19,10 +15,6 @@ TEST(EditDistanceTest, CountsInsertionsDeletionsAndSubstitutions) {
   EXPECT_EQ(editDistance("hepl", "help"), 2u);
   EXPECT_EQ(editDistance("kitten", "sitting"), 3u);
 }
-
-// Commands are known by address (the request, the help flag's command), so a
-// copy would be a command that no path leads to.
-static_assert(!std::is_copy_constructible_v<Command> && !std::is_copy_assignable_v<Command>);
 
 // A small tree shaped like the program's: a root with to-do commands, a
 // help command and a command with a child.
@@ -51,7 +43,6 @@ TEST(ResolveTest, SkipsFlagValuesAndTakesOutTheName) {
       {{"--", "add"}, "prog", {"--", "add"}},
       {{"completion", "bash", "extra"}, "bash", {"extra"}},
       {{"list", "list"}, "list", {"list"}},
-      {{"-x", "v", "__complete", "add", "-"}, "__complete", {"-x", "v", "add", "-"}},
       {{}, "prog", {}},
   };
   for (const auto& c : cases) {
@@ -63,15 +54,10 @@ TEST(ResolveTest, SkipsFlagValuesAndTakesOutTheName) {
   }
 }
 
-TEST(ResolveTest, TheRequestIsKnownOnlyAsTheRootsWord) {
-  EXPECT_EQ(resolve(kRoot, std::vector<std::string_view>{"__completeNoDesc"}).path.back(),
-            &kRequestCommand);
-  EXPECT_EQ(resolve(kRoot, std::vector<std::string_view>{"completion", "__complete"}).path.back(),
-            &kCompletion);
-}
-
 TEST(ResolveTest, RootRefusesAnUnknownWordWithSuggestions) {
   EXPECT_EQ(resolve(kRoot, std::vector<std::string_view>{"-h", "foo", "bar"}).unknownWord, "bar");
+  // The completion request is recognised before resolution, never by it.
+  EXPECT_EQ(resolve(kRoot, std::vector<std::string_view>{"__complete"}).unknownWord, "__complete");
   EXPECT_EQ(unknownCommandError(kRoot, "ADD").text(),
             "unknown command \"ADD\" for \"prog\"\n\nDid you mean this?\n\tadd\n");
 }

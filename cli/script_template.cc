@@ -1,6 +1,6 @@
 #include "cli/script_template.h"
 
-#include "cli/completion.h"
+#include "cli/completion_protocol.h"
 
 namespace cli {
 namespace {
@@ -21,11 +21,11 @@ void appendValue(std::string& out, std::string_view name, std::string_view progr
     out += program;
     if (program.size() < kHeaderNameWidth) out.append(kHeaderNameWidth - program.size(), ' ');
   } else if (name == "REQUEST") {
-    out += descriptions ? "__complete" : "__completeNoDesc";
+    out += requestName(descriptions);
   } else if (name == "ACTIVE_HELP_MARKER") {
     out += kActiveHelpMarker;
   } else if (name == "ACTIVE_HELP_VAR") {
-    out += envVarName(program, "ACTIVE_HELP");
+    out += envVarName(program, kActiveHelpSetting);
   } else if (name == "ERROR") {
     out += std::to_string(kDirectiveError);
   } else if (name == "NO_SPACE") {

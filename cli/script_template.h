@@ -11,11 +11,13 @@ namespace cli {
 //   @PROGRAM@             the program's name
 //   @ID@                  the name with "-" and ":" made "_", for identifiers
 //   @HEADER_NAME@         the name padded to 36 characters, for the header line
-//   @REQUEST@             "__complete", or "__completeNoDesc" without descriptions
+//   @REQUEST@             the request's name, with or without descriptions
 //   @ACTIVE_HELP_MARKER@  the prefix of active-help entries
 //   @ACTIVE_HELP_VAR@     the program's active-help environment variable
 //   @ERROR@ @NO_SPACE@ @NO_FILE_COMP@ @FILTER_FILE_EXT@ @FILTER_DIRS@ @KEEP_ORDER@
 //                         the directive bits
+// The values of the last four rows are the completion protocol's
+// (completion_protocol.h).
 inline constexpr std::string_view kPlaceholders[] = {
     "PROGRAM",         "ID",         "HEADER_NAME", "REQUEST",      "ACTIVE_HELP_MARKER",
     "ACTIVE_HELP_VAR", "ERROR",      "NO_SPACE",    "NO_FILE_COMP", "FILTER_FILE_EXT",

@@ -76,6 +76,13 @@ const std::vector<CliCase> kResolutionRows = {
     unknown("DeleteSuggestsNothing", "delete"),
     unknown("HelpIsNeverSuggested", "hepl"),
     unknown("SingleLetterSuggestsNothing", "x"),
+    // The last character is U+0080, the first that takes two bytes: still
+    // two edits from "add", and shown escaped.
+    {"TwoByteLastCharacterSuggestsAdd",
+     {"ad\xc2\x80"},
+     "",
+     resolutionError(unknownCommand("ad\\u0080", {"add"})),
+     1},
     {"HelpFlagTakesFirstWordAsValue",
      {"-h", "foo", "bar"},
      "",

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/completion.h"
+#include "cli/completion_protocol.h"
 #include "cli/execute.h"
 #include "cmd/bexil/startup.h"
 #include "tests/support/capture.h"
@@ -115,6 +115,12 @@ TEST(CompletionAnswersTest, MatchTheTableOfAnswers) {
       {{"foo", ""},
        ":0\n",
        "[Debug] [Error] unable to find a command for arguments: [foo]\n" + dflt},
+      {{"foo", "bar", ""},
+       ":0\n",
+       "[Debug] [Error] unable to find a command for arguments: [foo bar]\n" + dflt},
+      {{"foo", "-x", "baz", ""},
+       ":0\n",
+       "[Debug] [Error] unable to find a command for arguments: [foo -x baz]\n" + dflt},
       {{"add", "--bogus="},
        ":0\n",
        "[Debug] [Error] Subcommand 'add' does not support flag 'bogus'\n" + dflt},

@@ -4,12 +4,21 @@
 #include "base/home_directory.h"
 #include "base/path.h"
 #include "cli/completion.h"
+#include "cli/flags.h"
 #include "cli/help.h"
 #include "cli/parsed_line.h"
 #include "commands/handlers.h"
 
 namespace cmd {
 namespace {
+
+// Handles to the flags that the adapters below read, each naming a flag of
+// its command's own table; defined, and checked while compiling, beside the
+// tables.
+extern const cli::TextFlag kTitle;
+extern const cli::TextFlag kDescription;
+extern const cli::NumberFlag kCompleteId;
+extern const cli::NumberFlag kRemoveId;
 
 // The data directory, ~/.bexil, under the home directory (HOME; on Windows
 // USERPROFILE after it), which every invocation needs; without a home it is
@@ -32,16 +41,16 @@ base::Status endOnFailure(const base::Status& s) {
 // parsed flags become the handlers' typed arguments.
 base::Status runAdd(const cli::ParsedLine& line) {
   return endOnFailure(
-      commands::handleAdd(databasePath(), line.text("title"), line.text("description")));
+      commands::handleAdd(databasePath(), line.value(kTitle), line.value(kDescription)));
 }
 base::Status runList(const cli::ParsedLine&) {
   return endOnFailure(commands::handleList(databasePath()));
 }
 base::Status runComplete(const cli::ParsedLine& line) {
-  return endOnFailure(commands::handleComplete(databasePath(), line.number("id")));
+  return endOnFailure(commands::handleComplete(databasePath(), line.value(kCompleteId)));
 }
 base::Status runRemove(const cli::ParsedLine& line) {
-  return endOnFailure(commands::handleRemove(databasePath(), line.number("id")));
+  return endOnFailure(commands::handleRemove(databasePath(), line.value(kRemoveId)));
 }
 
 constexpr cli::Flag kAddFlags[] = {
@@ -70,6 +79,11 @@ constexpr cli::Flag kRemoveFlags[] = {
      .kind = cli::FlagKind::kInt,
      .required = true},
 };
+
+constexpr cli::TextFlag kTitle{kAddFlags, "title"};
+constexpr cli::TextFlag kDescription{kAddFlags, "description"};
+constexpr cli::NumberFlag kCompleteId{kCompleteFlags, "id"};
+constexpr cli::NumberFlag kRemoveId{kRemoveFlags, "id"};
 
 constexpr cli::Command kAdd{
     .use = "add", .summary = "Add a new todo", .handler = runAdd, .flags = kAddFlags};
