@@ -65,7 +65,7 @@ check_bash() {
   # command is completed, through its default completion function (-D).
   # Call that function as bash would, then the function it registered.
   local out
-  out=$(bash --norc --noprofile -s 2>&1 <<'EOF'
+  out=$(bounded bash --norc --noprofile -s 2>&1 <<'EOF'
 set -u
 . /usr/share/bash-completion/bash_completion
 complete -p bexil >/dev/null 2>&1 && { echo "bexil completion registered before loading"; exit 1; }
@@ -100,9 +100,9 @@ check_fish() {
   # fish loads bexil.fish from its vendor_completions.d directories when
   # bexil is first completed.
   local out
-  out=$(fish -c 'complete --do-complete "bexil "' 2>&1) || fail "fish: $out"
+  out=$(bounded fish -c 'complete --do-complete "bexil "' 2>&1) || fail "fish: $out"
   expect_contains "fish completions of 'bexil '" "$(first_words <<<"$out")" "${BEXIL_COMMANDS[@]}"
-  out=$(fish -c 'complete --do-complete "bexil add --ti"' 2>&1) || fail "fish: $out"
+  out=$(bounded fish -c 'complete --do-complete "bexil add --ti"' 2>&1) || fail "fish: $out"
   expect_same_lines "fish completions of 'bexil add --ti'" "--title" "$(first_words <<<"$out")"
 }
 
@@ -116,7 +116,7 @@ check_fish-conf() {
   setup=$(grep -F '.config/fish/conf.d' "$readme") || fail "the README has no fish set-up"
   (cd "$HOME" && sh -ec "${setup//\/usr\/local/$prefix}") || fail "the README's fish set-up failed:"$'\n'"$setup"
   local out
-  out=$(fish -c 'complete --do-complete "bexil add -"' 2>&1) || fail "fish: $out"
+  out=$(bounded fish -c 'complete --do-complete "bexil add -"' 2>&1) || fail "fish: $out"
   expect_same_lines "fish completions of 'bexil add -'" "$(printf '%s\n' --description --title -d -t)" \
     "$(first_words <<<"$out" | sort)"
   check_fish
