@@ -2,9 +2,10 @@
 # Tries a Linux tarball of the release as its user would: installs it into
 # a scratch ~/.local with the README's line, checks every file and its
 # mode, runs the program through a first add, list, complete and remove
-# (the arm64 one under qemu), renders its manual page with man -l, lets
-# bash, zsh and fish find its completion files there, and removes it again
-# with the README's line.
+# (the arm64 one under qemu), and as root again alone in an empty root,
+# which shows that it needs nothing of the system's C library; renders its
+# manual page with man -l, lets bash, zsh and fish find its completion
+# files there, and removes it again with the README's line.
 #
 #   test-linux-tarball.sh bexil-VERSION-linux-ARCH.tar.gz README.md
 set -euo pipefail
@@ -66,8 +67,24 @@ grep -q 'GNU_RELRO' <<<"$header" || fail "bin/bexil has no read-only relocations
 grep -q 'BIND_NOW' <<<"$header" || fail "bin/bexil is not bound at start-up (bind-now)"
 ! grep -qE '\] \.(symtab|debug_)' <<<"$header" || fail "bin/bexil is not stripped"
 
-# A first session, byte for byte.
+# A first session, byte for byte; then again in a root that holds nothing
+# but the program (and qemu): no C library, no /etc, no /proc. Only root
+# may chroot.
 "$here/try-session.sh" "$work/session" "${run[@]}" "$bin"
+if [ "$(id -u)" -eq 0 ]; then
+  jail=$work/jail
+  mkdir -p "$jail$work/jail-home"
+  cp "$bin" "$jail/bexil"
+  jailed=(/bexil)
+  if [ "$arch" = arm64 ]; then
+    cp "$(command -v qemu-aarch64-static)" "$jail/qemu"
+    jailed=(/qemu /bexil)
+  fi
+  "$here/try-session.sh" "$work/jail-home" chroot "$jail" "${jailed[@]}"
+  echo "in an empty root too"
+else
+  echo "not root: the program is not tried in an empty root (chroot)"
+fi
 
 warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/bexil.1.gz" 2>&1 >"$work/page")
 [ -z "$warnings" ] || fail "man -l warns:"$'\n'"$warnings"
