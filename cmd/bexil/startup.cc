@@ -12,14 +12,6 @@
 namespace cmd {
 namespace {
 
-// Handles to the flags that the adapters below read, each naming a flag of
-// its command's own table; defined, and checked while compiling, beside the
-// tables.
-extern const cli::TextFlag kTitle;
-extern const cli::TextFlag kDescription;
-extern const cli::NumberFlag kCompleteId;
-extern const cli::NumberFlag kRemoveId;
-
 // The data directory, ~/.bexil, under the home directory (HOME; on Windows
 // USERPROFILE after it), which every invocation needs; without a home it is
 // fatal.
@@ -27,30 +19,6 @@ std::string dataDirectory() {
   const std::string home = base::homeDirectory();
   if (home.empty()) base::fatal(base::kNoHomeDirectory);
   return base::joinPath({home, ".bexil"});
-}
-
-// A to-do command's failure is fatal: the fatal log line with its text and
-// exit status 1, with nothing closed or flushed, which SQLite's journal makes
-// safe.
-base::Status endOnFailure(const base::Status& s) {
-  if (!s.ok()) base::fatal(s.text());
-  return s;
-}
-
-// The one adapter between the command line and the to-do handlers: the
-// parsed flags become the handlers' typed arguments.
-base::Status runAdd(const cli::ParsedLine& line) {
-  return endOnFailure(
-      commands::handleAdd(databasePath(), line.value(kTitle), line.value(kDescription)));
-}
-base::Status runList(const cli::ParsedLine&) {
-  return endOnFailure(commands::handleList(databasePath()));
-}
-base::Status runComplete(const cli::ParsedLine& line) {
-  return endOnFailure(commands::handleComplete(databasePath(), line.value(kCompleteId)));
-}
-base::Status runRemove(const cli::ParsedLine& line) {
-  return endOnFailure(commands::handleRemove(databasePath(), line.value(kRemoveId)));
 }
 
 constexpr cli::Flag kAddFlags[] = {
@@ -80,10 +48,36 @@ constexpr cli::Flag kRemoveFlags[] = {
      .required = true},
 };
 
+// Handles to the flags that the adapters read, each naming a flag of its
+// command's own table, checked while compiling.
 constexpr cli::TextFlag kTitle{kAddFlags, "title"};
 constexpr cli::TextFlag kDescription{kAddFlags, "description"};
 constexpr cli::NumberFlag kCompleteId{kCompleteFlags, "id"};
 constexpr cli::NumberFlag kRemoveId{kRemoveFlags, "id"};
+
+// A to-do command's failure is fatal: the fatal log line with its text and
+// exit status 1. The handler has closed its store; nothing else is flushed,
+// and SQLite's journal makes that safe.
+base::Status endOnFailure(const base::Status& s) {
+  if (!s.ok()) base::fatal(s.text());
+  return s;
+}
+
+// The one adapter between the command line and the to-do handlers: the
+// parsed flags become the handlers' typed arguments.
+base::Status runAdd(const cli::ParsedLine& line) {
+  return endOnFailure(
+      commands::handleAdd(databasePath(), line.value(kTitle), line.value(kDescription)));
+}
+base::Status runList(const cli::ParsedLine&) {
+  return endOnFailure(commands::handleList(databasePath()));
+}
+base::Status runComplete(const cli::ParsedLine& line) {
+  return endOnFailure(commands::handleComplete(databasePath(), line.value(kCompleteId)));
+}
+base::Status runRemove(const cli::ParsedLine& line) {
+  return endOnFailure(commands::handleRemove(databasePath(), line.value(kRemoveId)));
+}
 
 constexpr cli::Command kAdd{
     .use = "add", .summary = "Add a new todo", .handler = runAdd, .flags = kAddFlags};
