@@ -77,6 +77,8 @@ TEST(CompletionAnswersTest, MatchTheTableOfAnswers) {
       {{"-"}, "--help\thelp for bexil\n-h\thelp for bexil\n:4\n", noFile},
       {{"add", ""}, kAddFlags + ":0\n", dflt},
       {{"add", "-"}, kAddFlags + ":4\n", noFile},
+      // A lone "-" before the word names no flag awaiting a value.
+      {{"add", "-", ""}, kAddFlags + ":0\n", dflt},
       {{"add", "--ti"}, "--title\tTitle of the todo\n:4\n", noFile},
       {{"add", "--title", "x", ""}, flagCandidates("add", {"title"}) + ":0\n", dflt},
       {{"add", "-t", "x", "-d", "y", "-"}, "--help\thelp for add\n-h\thelp for add\n:4\n", noFile},
