@@ -1,5 +1,8 @@
 #include "cmd/bexil/startup.h"
 
+#include <string>
+#include <utility>
+
 #include "base/fatal.h"
 #include "base/file_system.h"
 #include "base/home_directory.h"
@@ -12,11 +15,14 @@ cli::ProgramState startUp() {
   // Without a home there is nowhere to keep the data, whatever the command.
   const std::string home = base::homeDirectory();
   if (home.empty()) base::fatal(base::kNoHomeDirectory);
-  const std::string dataDirectory = base::joinPath({home, ".bexil"});
-  if (base::Status s = base::makeDirectories(base::realFileSystem(), dataDirectory, 0755); !s.ok())
+  std::string path = base::joinPath({home, ".bexil"});
+  if (base::Status s = base::makeDirectories(base::realFileSystem(), path, 0755); !s.ok())
     base::fatal(s.text());
-  // The data directory's path is already clean, so the file's is too.
-  return {.databasePath = dataDirectory + base::kPathSeparator + "todos.db"};
+  // The data directory's path is already clean, so the file's is too; it
+  // grows in place, since a TAB press pays for every start-up.
+  path += base::kPathSeparator;
+  path += "todos.db";
+  return {.databasePath = std::move(path)};
 }
 
 }  // namespace cmd
