@@ -49,6 +49,23 @@ TEST(MakeDirectoriesTest, FailuresNameTheDirectoryThatFailed) {
   // A dangling symbolic link: missing when followed, so mkdir meets it.
   fs.mkdirErrors["/link"] = EEXIST;
   EXPECT_EQ(makeDirectories(fs, "/link", 0755).text(), "mkdir /link: file exists");
+  // Reasons that the database's calls meet too, in the wording bexil fixes
+  // rather than the C library's.
+  const struct {
+    int err;
+    const char* reason;
+  } reasons[] = {
+    {ENFILE, "too many open files in system"},
+    {EAGAIN, "resource temporarily unavailable"},
+  // One number with ENOTSUP on Linux; elsewhere a reason of its own.
+#if EOPNOTSUPP == ENOTSUP
+    {EOPNOTSUPP, "operation not supported"},
+#endif
+  };
+  for (const auto& r : reasons) {
+    fs.mkdirErrors["/d"] = r.err;
+    EXPECT_EQ(makeDirectories(fs, "/d", 0755).text(), std::string("mkdir /d: ") + r.reason);
+  }
 }
 
 TEST(MakeDirectoriesTest, RelativePaths) {

@@ -16,6 +16,11 @@ namespace cli {
 struct Command;
 struct ParsedLine;
 
+// What the program found out before its command line was read (where its
+// files are, say), handed to its handlers untouched. The layer only passes
+// it on, so the program that builds the tree defines it.
+struct ProgramState;
+
 // The commands from the root down to one of them, the root first. Commands
 // know only their children, so whatever needs a command's parents (its path,
 // its use line, the program's name) is handed the path that reached it.

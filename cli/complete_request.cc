@@ -129,9 +129,9 @@ Completions buildCandidates(const ParsedLine& line, std::string_view word) {
       for (const Flag* flag : sortedFlags(command, HelpFlag::kIncluded))
         if (!line.isGiven(*flag)) addFlagForms(*flag, command, word, out.candidates);
     }
-    // A lone candidate ending in "=" waits for its value right after it.
-    const bool awaitsValue = out.candidates.size() == 1 && out.candidates.front().ends_with('=');
-    out.directive = awaitsValue ? kDirectiveNoSpace : kDirectiveNoFileComp;
+    // NoSpace would be for a lone candidate ending in "=", which a flag's
+    // forms never are: "--name" and "-s" with their usage after a tab.
+    out.directive = kDirectiveNoFileComp;
     return out;
   }
   if (line.given.empty() && line.positionals.empty()) {
@@ -190,8 +190,10 @@ base::Status answerRequest(const ParsedLine& request) {
   }
 
   const bool descriptions = descriptionsWanted(request.calledAs, root.name());
-  // The settings are read only for an answer that holds active help: a TAB
-  // press runs this, and most answers hold none.
+  // Active help is part of the protocol: the scripts show marked entries
+  // as messages, and the settings drop them here. None of bexil's commands
+  // or of the layer's gives any, so the settings are read only for an
+  // answer that holds one, never on an ordinary TAB press.
   auto activeHelpOff = [&root] {
     return getEnv(envVarName(kLayerEnvPrefix, kActiveHelpSetting)) == "0" ||
            getEnv(envVarName(root.name(), kActiveHelpSetting)) == "0";

@@ -27,7 +27,9 @@ constexpr bool isRequestName(std::string_view word) {
   return word == kRequestName || word == kNoDescriptionsRequestName;
 }
 
-// The bits of the directive that ends every answer, the line ":N".
+// The bits of the directive that ends every answer, the line ":N". The
+// layer's answers use only 0 and kDirectiveNoFileComp; the scripts handle
+// every bit, as the protocol defines them, and directiveNames names each.
 enum Directive : int {
   kDirectiveError = 1,
   kDirectiveNoSpace = 2,
@@ -46,6 +48,7 @@ inline constexpr int kDirectiveBitCount = 6;
 std::string directiveNames(int directive);
 
 // Candidates that begin with this are messages for the user, not words.
+// The layer makes none; the scripts and the request still know the marker.
 inline constexpr std::string_view kActiveHelpMarker = "_activeHelp_ ";
 
 // The settings are environment variables named NAME_SUFFIX (envVarName),

@@ -36,12 +36,14 @@ base::Status runCommand(const ParsedLine& line) {
   return command.handler(line);
 }
 
-base::Status executeRoot(const Command& root, const std::vector<std::string>& args) {
+base::Status executeRoot(const Command& root, const std::vector<std::string>& args,
+                         const ProgramState& program) {
   const std::vector<std::string_view> words(args.begin(), args.end());
   // The completion request is recognised here and nowhere else: its words
   // are what the scripts typed, flags and all, so it reads them itself.
   std::optional<Resolution> request = findRequest(root, words);
-  const ParsedLine line = request ? unparsedLine(std::move(*request)) : parseLine(root, words);
+  ParsedLine line = request ? unparsedLine(std::move(*request)) : parseLine(root, words);
+  line.program = &program;
   if (!line.unknownWord.empty()) {
     base::Status error = unknownCommandError(root, line.unknownWord);
     base::writeErr("Error: " + error.text() + "\nRun '" + std::string(root.name()) +

@@ -16,7 +16,10 @@ namespace cli {
 // hint or the usage text). Returns the error, whose text the caller repeats
 // before exiting with status 1; help output and a handler's success return
 // OK. The tree is constant, so any number of invocations may run over it.
-base::Status executeRoot(const Command& root, const std::vector<std::string>& args);
+// The line that the handler reads carries `program`, which must outlive the
+// call.
+base::Status executeRoot(const Command& root, const std::vector<std::string>& args,
+                         const ProgramState& program);
 
 // The run sequence for a resolved line: its flag error, a help request
 // (which prints the help text), then the checks of checkArguments, then the

@@ -30,6 +30,9 @@ struct ParsedLine {
   std::vector<std::string_view> positionals;
   bool endedAtDoubleDash = false;  // as in FlagReadout
   base::Status error;              // the flag parse's error
+  // What executeRoot was handed for the handlers; null on a line parsed
+  // outside a run.
+  const ProgramState* program = nullptr;
 
   const Command& command() const { return *path.back(); }
   // The last occurrence of `flag` (a record of the command's flags or the

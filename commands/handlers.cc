@@ -111,6 +111,11 @@ base::Status handleList(const std::string& dbPath) {
   if (base::Status s = db.beginRead(); !s.ok()) return s;
   ListingOutput out;
   bool printed = false;
+  // The pending pass reads the whole table and skips what reads as
+  // completed: rows that another program left with values other than 0
+  // and 1 must be read as values, not compared with 0, and a row that
+  // can't be read must end the listing even when it is a completed one
+  // (see kListAllQuery).
   if (base::Status s = printRows(
           db, store::kListAllQuery, "\nPending Todos:\n-------------\n",
           [](const store::Todo& t) { return !t.Completed; }, out, &printed);

@@ -26,6 +26,7 @@
 #include "cli/execute.h"
 #include "cli/help.h"
 #include "cli/parsed_line.h"
+#include "cmd/bexil/command_tree.h"
 #include "cmd/bexil/startup.h"
 #include "fuzz/fuzz_options.h"
 #include "fuzz/spelled_line.h"
@@ -65,7 +66,8 @@ void runWhole(const std::vector<std::string>& args) {
   const std::vector<std::string_view> words(args.begin(), args.end());
   if (reachesTodoCommand(cli::parseLine(cmd::bexilRoot(), words))) return;
   // main repeats a failure's text on a line of its own: it can't be empty.
-  const base::Status s = cli::executeRoot(cmd::bexilRoot(), args);
+  // No to-do command runs, so no database is named.
+  const base::Status s = cli::executeRoot(cmd::bexilRoot(), args, cli::ProgramState{});
   check(s.ok() || !s.text().empty());
 }
 

@@ -25,6 +25,12 @@ inline constexpr std::string_view kSchemaStatement =
     "\t);";
 inline constexpr std::string_view kInsertStatement =
     "INSERT INTO todos (title, description) VALUES (?, ?)";
+// Every row, the completed ones too, though the listing's first pass shows
+// only the pending ones: a row is pending when its value reads as false
+// (0, a negative number, a false word that another program stored), which
+// `WHERE completed = 0` would not select, and a row that can't be read
+// ends the listing wherever it stands, in a completed row as well. Keep
+// the filter in the handler.
 inline constexpr std::string_view kListAllQuery =
     "SELECT id, title, description, completed FROM todos ORDER BY completed, id";
 inline constexpr std::string_view kCompletedQuery =

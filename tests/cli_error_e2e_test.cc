@@ -158,6 +158,13 @@ const std::vector<CliCase> kRunSequenceRows = {
     badId("IdBareBinaryPrefix", "0b", R"("0b")"),
     badId("IdEightInOctal", "08", R"("08")"),
     badId("IdTwoInBinary", "0b2", R"("0b2")"),
+    // A base prefix counts only after a leading 0; a letter is a digit only
+    // in a base that has it.
+    badId("IdHexPrefixAfterNine", "9x1", R"("9x1")"),
+    badId("IdBinaryPrefixAfterOne", "1b1", R"("1b1")"),
+    badId("IdOctalPrefixAfterSeven", "7o7", R"("7o7")"),
+    badId("IdTenAsALetterInDecimal", "1a", R"("1a")"),
+    badId("IdSixteenAsALetterInHex", "0x1g", R"("0x1g")"),
     badId("IdDoubleUnderscore", "1__0", R"("1__0")"),
     badId("IdLeadingUnderscore", "_1", R"("_1")"),
     badId("IdTrailingUnderscore", "1_", R"("1_")"),

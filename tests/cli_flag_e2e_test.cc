@@ -101,6 +101,7 @@ const std::vector<CliCase> kIdRows = {
     parsedId("BinaryUpperPrefix", {"complete", "-i", "0B11"}, "3"),
     // One digit after each prefix is enough.
     parsedId("ShortestHexadecimal", {"complete", "-i", "0x1"}, "1"),
+    parsedId("HexadecimalFirstLetterInBothCases", {"complete", "-i", "0xaA"}, "170"),
     parsedId("ShortestBinary", {"complete", "-i", "0b1"}, "1"),
     parsedId("ShortestOctal", {"complete", "-i", "0o7"}, "7"),
     parsedId("Negative", {"complete", "-i", "-5"}, "-5"),

@@ -138,17 +138,23 @@ TEST_F(StoreHome, RowsThatCannotBeReadEndTheListingWhereTheyStand) {
 
 // Texts as another program may store them: an empty blob has no bytes at
 // all, an empty text has a length of 0, and neither may show the text of the
-// row read before it.
-TEST_F(StoreHome, EmptyTextsOfEveryKindAfterFilledOnes) {
-  prepare(db_, std::string(kSchema) +
-                   "INSERT INTO todos (title, description) VALUES"
-                   " ('first', 'full'), (X'', X''), ('third', 'more'), ('', ''),"
-                   " (X'6869', 42);");
-  EXPECT_EQ(run({"list"}).out,
-            "\nPending Todos:\n-------------\n"
-            "[1] first\n    full\n\n[2] \n    \n\n[3] third\n    more\n\n[4] \n    \n\n"
-            "[5] hi\n    42\n\n"
-            "Completed Todos:\n---------------\nNo completed todos!\n");
+// row read before it. A file whose texts are UTF-16 (its encoding chosen
+// before its first table) lists them as UTF-8, as SQLite converts them.
+TEST_F(StoreHome, TextsOfEveryKindAsOtherProgramsStoreThem) {
+  for (const char* encoding :
+       {"", "PRAGMA encoding = 'UTF-16le';", "PRAGMA encoding = 'UTF-16be';"}) {
+    SCOPED_TRACE(encoding);
+    std::filesystem::remove(db_);
+    prepare(db_, std::string(encoding) + kSchema +
+                     "INSERT INTO todos (title, description) VALUES"
+                     " ('first', 'full'), (X'', X''), ('caf\xc3\xa9', 'more'), ('', ''),"
+                     " (X'6869', 42);");
+    EXPECT_EQ(run({"list"}).out,
+              "\nPending Todos:\n-------------\n"
+              "[1] first\n    full\n\n[2] \n    \n\n[3] caf\xc3\xa9\n    more\n\n[4] \n    \n\n"
+              "[5] hi\n    42\n\n"
+              "Completed Todos:\n---------------\nNo completed todos!\n");
+  }
 }
 
 TEST_F(StoreHome, OddCompletionValuesWrittenByOtherPrograms) {

@@ -10,6 +10,7 @@
 
 #include "cli/completion_protocol.h"
 #include "cli/execute.h"
+#include "cmd/bexil/command_tree.h"
 #include "cmd/bexil/startup.h"
 #include "tests/support/capture.h"
 #include "tests/support/command_table.h"
@@ -32,10 +33,13 @@ Answer captured(Run run) {
   return {streams.out, streams.err, ok};
 }
 
+// The lines here never reach a to-do command, so they name no database.
+const cli::ProgramState kNoDatabase{};
+
 Answer request(const std::vector<std::string>& words, const char* request = "__complete") {
   std::vector<std::string> args{request};
   args.insert(args.end(), words.begin(), words.end());
-  return captured([&] { return cli::executeRoot(bexilRoot(), args).ok(); });
+  return captured([&] { return cli::executeRoot(bexilRoot(), args, kNoDatabase).ok(); });
 }
 
 // The root's commands whose names start with `prefix`, as candidates.
@@ -73,6 +77,8 @@ TEST(CompletionAnswersTest, MatchTheTableOfAnswers) {
       {{"-"}, "--help\thelp for bexil\n-h\thelp for bexil\n:4\n", noFile},
       {{"add", ""}, kAddFlags + ":0\n", dflt},
       {{"add", "-"}, kAddFlags + ":4\n", noFile},
+      // A lone "-" before the word names no flag awaiting a value.
+      {{"add", "-", ""}, kAddFlags + ":0\n", dflt},
       {{"add", "--ti"}, "--title\tTitle of the todo\n:4\n", noFile},
       {{"add", "--title", "x", ""}, flagCandidates("add", {"title"}) + ":0\n", dflt},
       {{"add", "-t", "x", "-d", "y", "-"}, "--help\thelp for add\n-h\thelp for add\n:4\n", noFile},
@@ -221,7 +227,7 @@ TEST(CompletionAnswersTest, InvocationsInARowPrintWhatSeparateProcessesPrint) {
       SCOPED_TRACE(testing::PrintToString(args));
       base::Status s;
       const Answer a = captured([&] {
-        s = cli::executeRoot(bexilRoot(), args);
+        s = cli::executeRoot(bexilRoot(), args, kNoDatabase);
         return s.ok();
       });
       const std::string& out = a.out;

@@ -5,18 +5,19 @@
 
 #include "cli/command.h"
 
+// What start-up found: where bexil keeps its data. Found once, before any
+// argument is looked at, and handed through the command line to the to-do
+// commands, which are its only readers.
+struct cli::ProgramState {
+  std::string databasePath;  // HOME/.bexil/todos.db; not opened or made here
+};
+
 namespace cmd {
 
-// The root `bexil` of the command tree: its four to-do commands and the
-// command line's own (help, completion). A constant, built by the compiler.
-const cli::Command& bexilRoot();
-
 // Runs before any argument is looked at: finds the home directory (HOME) and
-// creates HOME/.bexil with its parents. Any failure is fatal.
-void startUp();
-
-// HOME/.bexil/todos.db, the to-do database, once startUp has succeeded.
-std::string databasePath();
+// creates HOME/.bexil with its parents, then returns where the database is.
+// Any failure is fatal.
+cli::ProgramState startUp();
 
 }  // namespace cmd
 

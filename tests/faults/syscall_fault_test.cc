@@ -19,6 +19,7 @@
 
 #include "tests/faults/scenario.h"
 #include "tests/faults/tracer.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/in_ci.h"
 
 namespace tests {
@@ -50,6 +51,55 @@ std::vector<std::string> fittingErrors(const Call& call) {
   if (is({"fcntl"})) return {"EIO", "EINTR", "EAGAIN"};
   if (is({"close"})) return {"EIO", "EINTR"};
   return {"EIO"};
+}
+
+// Start-up in a HOME without its data directory: once the directory is
+// made, its entry is synced into HOME, through whatever descriptor the
+// system hands out (0 when standard input is closed), which is closed again.
+// The sync is best effort, so its failure changes nothing; a write that
+// then takes no bytes is an input/output error even though errno still
+// holds the sync's EINTR, not an interrupted write to retry.
+TEST(StartUp, SyncsTheNewDataDirectoryIntoHome) {
+  if (const std::string problem = tracerProblem(); !problem.empty()) {
+    if (inCI()) FAIL() << problem;
+    GTEST_SKIP() << problem;
+  }
+  const struct {
+    const char* name;
+    bool closedInput;
+    std::vector<std::string> injections;
+    const char* descriptor;  // the one the sync gets, as "N<"; "" for any
+    std::string err;
+    int status;
+  } rows[] = {
+      {"standard input open", false, {}, "", "", 0},
+      {"standard input closed", true, {}, "0<", "", 0},
+      {"the sync interrupted, then a write that takes nothing",
+       false,
+       {"fsync:error=EINTR", "write:retval=0:when=1"},
+       "",
+       expected::runError("write /dev/stdout: input/output error", expected::kRootUsage),
+       1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Home home(std::nullopt);
+    const TracedRun run = traceStartUp(home.path(), {"--help"}, row.injections, row.closedInput);
+    EXPECT_EQ(run.result.out, row.status == 0 ? expected::kRootHelp : "");
+    EXPECT_EQ(run.result.err, row.err);
+    EXPECT_EQ(run.result.status, row.status);
+    std::vector<std::string> seen;
+    for (const Call& call : run.calls) {
+      const bool onHome = isOnPath(call, "~");
+      if (call.name == "mkdir" && isOnPath(call, "~/.bexil")) seen.push_back("mkdir");
+      if (call.name == "fsync" && onHome &&
+          call.text.starts_with("fsync(" + std::string(row.descriptor)))
+        seen.push_back("fsync");
+      if (call.name == "close" && onHome) seen.push_back("close");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"mkdir", "fsync", "close"}))
+        << testing::PrintToString(run.calls.size()) << " calls traced";
+  }
 }
 
 // The byte whose lock SQLite takes first to begin a write, at 1 GiB.

@@ -74,4 +74,29 @@ TracedRun runTraced(const std::string& home, const std::vector<std::string>& arg
   return run;
 }
 
+TracedRun traceStartUp(const std::string& home, const std::vector<std::string>& args,
+                       const std::vector<std::string>& injections, bool closedInput) {
+  const std::string traceFile = home + "/trace";
+  // No path filter: the tracer disturbs only the calls it shows, and the
+  // write to standard output is on none of the watched paths.
+  std::vector<std::string> words = {tracerBinary(), "-f", "-qq", "-y", "-o", traceFile};
+  for (const std::string& injection : injections) {
+    words.push_back("-e");
+    words.push_back("inject=" + injection);
+  }
+  // The shell closes the descriptor only for bexil, which then gets 0 for
+  // the next file it opens.
+  words.insert(words.end(),
+               {"/bin/sh", "-c", std::string("exec \"$0\" \"$@\"") + (closedInput ? " <&-" : ""),
+                bexilBinary()});
+  words.insert(words.end(), args.begin(), args.end());
+  RunOptions options;
+  options.env = {"HOME=" + home};
+  TracedRun run;
+  run.result = runProgram(words, options);
+  for (const Call& call : parseTraceLog(readFile(traceFile), home).calls)
+    if (isOnPath(call, "~") || isOnPath(call, "~/.bexil")) run.calls.push_back(call);
+  return run;
+}
+
 }  // namespace tests

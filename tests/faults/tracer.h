@@ -42,6 +42,14 @@ std::string tracerProblem();
 TracedRun runTraced(const std::string& home, const std::vector<std::string>& args,
                     const Fault* fault = nullptr, const Call* expected = nullptr);
 
+// Runs bexil with `args` and HOME=`home` under the tracer as start-up meets
+// it, with standard input closed when `closedInput` and each of
+// `injections` ("write:retval=0:when=1", say: what follows the tracer's
+// "inject=") applied to every call of its name. `calls` holds the calls on
+// HOME itself and on the data directory.
+TracedRun traceStartUp(const std::string& home, const std::vector<std::string>& args,
+                       const std::vector<std::string>& injections, bool closedInput);
+
 }  // namespace tests
 
 #endif  // BEXIL_TESTS_FAULTS_TRACER_H_

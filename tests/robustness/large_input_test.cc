@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/execute.h"
+#include "cmd/bexil/command_tree.h"
 #include "cmd/bexil/startup.h"
 #include "tests/support/capture.h"
 #include "tests/support/run.h"
@@ -48,8 +49,8 @@ RunResult runInProcess(const std::string& home, const std::vector<std::string>& 
     dup2(out.fd(), STDOUT_FILENO);
     dup2(err.fd(), STDERR_FILENO);
     setenv("HOME", home.c_str(), 1);
-    cmd::startUp();
-    _exit(cli::executeRoot(cmd::bexilRoot(), args).ok() ? 0 : 1);
+    const cli::ProgramState state = cmd::startUp();
+    _exit(cli::executeRoot(cmd::bexilRoot(), args, state).ok() ? 0 : 1);
   }
   outcome.status = exitStatus(waitRaw(pid));
   outcome.out = out.contents();
