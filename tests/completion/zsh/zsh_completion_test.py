@@ -34,8 +34,12 @@ STUB_PROGRAM = """#!/bin/sh
 cat "$HOME/answer"
 """
 
-# Each root command with its description, as zsh lists them.
-COMMAND_LIST = [r"%s\s+-- %s" % (re.escape(name), re.escape(summary)) for name, summary in root_commands()]
+# Each root command with its description, as zsh lists them, by name.
+LISTED = {name: r"%s\s+-- %s" % (re.escape(name), re.escape(summary)) for name, summary in root_commands()}
+COMMAND_LIST = list(LISTED.values())
+
+# The flags of add, each listed with its shorthand and usage.
+ADD_FLAGS = [r"--%s\s+-%s\s+-- %s" % (name, short, re.escape(usage)) for short, name, _, usage in flags_of("add")]
 
 
 def script(bexil, *flags):
@@ -131,19 +135,34 @@ def group_autoload(bexil):
     """Installed in fpath and autoloaded by compinit, the first TAB completes."""
     with Session(script(bexil), bexil, load="fpath") as s:
         check_case(s, "bexil comp", ["Tab", "Tab"], "bexil complet",
-                   [r"complete\s+-- Mark", r"completion\s+-- Generate"])
+                   [LISTED["complete"], LISTED["completion"]])
         check_case(s, "bexil ad", ["Tab"], "bexil add ")
 
 
 def group_words(bexil):
-    """The words reach bexil as zsh would hand them to it."""
-    rc = "alias bx=bexil"
+    """The words reach bexil as zsh would hand them to it, also when the
+    command word is an alias or a function that carries words of its own."""
+    rc = "\n".join([
+        "alias bx=bexil",
+        "alias ba='bexil add'",
+        "alias bc='command bexil'",
+        'bf() { bexil add "$@" }',
+        "compdef _bexil bx ba bc bf",
+    ])
     with Session(script(bexil), bexil, wrapper=ARGV_LOGGER % bexil, extra_rc=rc) as s:
         log = s.argv_log
-        debug = os.path.join(s.tmp, "debug.log")
-        s.run("export BASH_COMP_DEBUG_FILE=" + debug)
+
+        def expect_calls(cases):
+            """Each case: (typed, line, words the request carries[, shown])."""
+            for typed, line, words, *shown in cases:
+                forget_calls(log)
+                check_case(s, typed, ["Tab"], line, *shown)
+                calls = read_calls(log)
+                check(calls == [["__complete"] + words],
+                      "%r sent %r, expected %r" % (typed, calls, [["__complete"] + words]))
+
         check(read_calls(log) == [], "sourcing the script ran bexil: %r" % read_calls(log))
-        cases = [
+        expect_calls([
             ('bexil add -t "a b" -', "bexil add -t \"a b\" -", ["add", "-t", "a b", "-"]),
             ("bexil add -t 'a b' ", None, ["add", "-t", "a b", ""]),
             ("bexil add -t a\\ b --d", "bexil add -t a\\ b --description ", ["add", "-t", "a b", "--d"]),
@@ -152,17 +171,43 @@ def group_words(bexil):
             ('bexil add -t "a b', None, ["add", "-t", "a b"]),
             ("bexil add -t 'it''s", None, ["add", "-t", "its"]),
             ("bexil add --title=x", None, ["add", "--title=x"]),
-            # Typed through an alias, the request still goes to bexil.
+            # Typed through an alias, which zsh expands before completing,
+            # or a function: the request still goes to bexil, its own words
+            # after the request name.
             ("bx ad", "bx add ", ["ad"]),
-        ]
-        for typed, line, words in cases:
-            forget_calls(log)
-            check_case(s, typed, ["Tab"], line)
-            calls = read_calls(log)
-            check(calls == [["__complete"] + words],
-                  "%r sent %r, expected %r" % (typed, calls, [["__complete"] + words]))
+            ("ba -", "ba -", ["add", "-"], ADD_FLAGS),
+            ("bf -", "bf -", ["add", "-"], ADD_FLAGS),
+            ("bf -t x -", "bf -t x -", ["add", "-t", "x", "-"]),
+        ])
+        # Left unexpanded, the alias is split into words by the script.
+        s.run("setopt complete_aliases")
+        expect_calls([
+            ("bx ad", "bx add ", ["ad"]),
+            ("ba -", "ba -", ["add", "-"], ADD_FLAGS),
+            ("ba -t x -", "ba -t x -", ["add", "-t", "x", "-"]),
+            ("bc ad", "bc add ", ["ad"]),
+        ])
+
+        # Every line of one request's debug log, the program's among the
+        # script's, in order.
+        debug = os.path.join(s.tmp, "debug.log")
+        s.run("export BASH_COMP_DEBUG_FILE=" + debug)
+        check_case(s, "bexil foo ", ["Tab"], "bexil foo ")
         with open(debug) as f:
-            check("__complete" in f.read(), "nothing about the request in BASH_COMP_DEBUG_FILE")
+            logged = f.read().split("\n")
+        expected = [
+            "",
+            "========= starting completion logic ==========",
+            "CURRENT: 3, words[*]: bexil foo ",
+            "Running: bexil __complete 'foo' ''",
+            "[Debug] [Error] unable to find a command for arguments: [foo]",
+            "directive: 0",
+            "completions: ",
+            "No match: completing file names.",
+            "",
+        ]
+        check(logged == expected, "BASH_COMP_DEBUG_FILE holds:\n%s\nexpected:\n%s"
+              % ("\n".join(logged), "\n".join(expected)))
 
 
 def group_pwned(bexil):
