@@ -87,15 +87,16 @@ def group_commands(bexil):
     with Session(script(bexil), bexil) as s:
         for name in ("notes.txt", "plan.md"):
             open(os.path.join(s.cwd, name), "w").close()
+        os.mkdir(os.path.join(s.home, "bin"))
+        os.symlink(bexil, os.path.join(s.home, "bin", "bexil"))
         cases = [
             ("bexil ", ["Tab"], "bexil ", COMMAND_LIST, [r"__complete"]),
             ("bexil ad", ["Tab"], "bexil add ", [], []),
+            # The program typed as a path under ~, which the shell would expand.
+            ("~/bin/bexil ad", ["Tab"], "~/bin/bexil add ", [], []),
             ("bexil comp", ["Tab", "Tab"], "bexil complet",
-             [r"complete\s+-- Mark a todo as completed", r"completion\s+-- Generate"], [r"^add"]),
-            ("bexil add -", ["Tab"], "bexil add -",
-             [r"--%s\s+-%s\s+-- %s" % (name, short, re.escape(usage))
-              for short, name, _, usage in flags_of("add")],
-             [r"--help"]),
+             [LISTED["complete"], LISTED["completion"]], [r"^add"]),
+            ("bexil add -", ["Tab"], "bexil add -", ADD_FLAGS, [r"--help"]),
             ("bexil add --ti", ["Tab"], "bexil add --title ", [], []),
             ("bexil add -t x -d y -", ["Tab"], None, [r"--help\s+-h\s+-- help for add"], [r"--title"]),
             ("bexil completion ", ["Tab"], "bexil completion ",
@@ -123,9 +124,9 @@ def group_no_descriptions(bexil):
         log = s.argv_log
         check_case(s, "bexil ", ["Tab"], "bexil ",
                    [r"^" + r"\s+".join(name for name, _ in root_commands()) + "$"],
-                   [r"--", r"Add a new todo"])
+                   [r"--"] + [re.escape(summary) for _, summary in root_commands()])
         check_case(s, "bexil add -", ["Tab"], "bexil add -",
-                   [r"--description", r"-t"], [r"Title of the todo"])
+                   [r"--description", r"-t"], [re.escape(usage) for _, _, _, usage in flags_of("add")])
         check_case(s, "bexil ad", ["Tab"], "bexil add ")
         calls = read_calls(log)
         check(calls and all(c[0] == "__completeNoDesc" for c in calls), "requests sent: %r" % calls)
@@ -247,14 +248,27 @@ def group_pwned(bexil):
 
 
 def group_directives(bexil):
-    """Every directive bit and entry form, from a stand-in program."""
-    with Session(script(bexil), bexil, wrapper=STUB_PROGRAM) as s:
+    """Every directive bit and entry form, from a stand-in program, with
+    each group of choices under a heading that names it."""
+    rc = "zstyle ':completion:*:descriptions' format '[%d]'"
+    with Session(script(bexil), bexil, wrapper=STUB_PROGRAM, extra_rc=rc) as s:
         for name in ("zz-notes.txt", "plan.md", "run.log"):
             open(os.path.join(s.cwd, name), "w").close()
         os.makedirs(os.path.join(s.cwd, "sub", "inner"))
         answer = os.path.join(s.home, "answer")
-        cases = [
-            # (answer, typed, keys, line, shown, hidden)
+
+        def expect(cases):
+            """Each case: (answer, typed, keys, line, shown, hidden)."""
+            for text, typed, keys, line, shown, hidden in cases:
+                with open(answer, "w") as f:
+                    f.write(text)
+                try:
+                    check_case(s, typed, keys, line, shown, hidden)
+                except Failure as e:
+                    raise Failure("with the answer %r: %s" % (text, e))
+
+        expect([
+            ("alpha\nbeta\n:4\n", "bexil x ", ["Tab"], "bexil x ", [r"^\[completions\]\nalpha\s+beta$"], []),
             ("alpha\n:0\n", "bexil x al", ["Tab"], "bexil x alpha ", [], []),
             ("alpha\n:1\n", "bexil x ", ["Tab"], "bexil x ", [], [r"alpha", r"notes"]),
             ("alpha\n:2\n", "bexil x al", ["Tab"], "bexil x alpha", [], []),
@@ -262,8 +276,9 @@ def group_directives(bexil):
             ("alpha\n:0\n", "bexil x zz", ["Tab"], "bexil x zz-notes.txt ", [], []),
             ("alpha\n:4\n", "bexil x zz", ["Tab"], "bexil x zz", [], []),
             ("", "bexil x zz", ["Tab"], "bexil x zz-notes.txt ", [], []),
+            # Only files, never the extensions themselves.
             ("txt\nlog\n:8\n", "bexil x ", ["Tab"], "bexil x ",
-             [r"zz-notes\.txt", r"run\.log"], [r"plan\.md"]),
+             [r"zz-notes\.txt", r"run\.log"], [r"plan\.md", r"(^|\s)(txt|log)(\s|$)", r"\[completions\]"]),
             (":16\n", "bexil x ", ["Tab"], "bexil x sub/", [], []),
             ("sub\n:16\n", "bexil x ", ["Tab"], "bexil x inner/", [], []),
             ("zeta\nalpha\nmid\n:36\n", "bexil x ", ["Tab"], "bexil x ", [r"^zeta\s+alpha\s+mid$"], []),
@@ -282,14 +297,13 @@ def group_directives(bexil):
              [r"Pick a colour \(100%\)\n--\n(.*\n)?green\s+red"], [r"_activeHelp_"]),
             ("_activeHelp_ Nothing to offer\n:4\n", "bexil x ", ["Tab"], "bexil x ",
              [r"^Nothing to offer$"], [r"^--$"]),
-        ]
-        for text, typed, keys, line, shown, hidden in cases:
-            with open(answer, "w") as f:
-                f.write(text)
-            try:
-                check_case(s, typed, keys, line, shown, hidden)
-            except Failure as e:
-                raise Failure("with the answer %r: %s" % (text, e))
+        ])
+        # An error answer completes nothing, so the next completer runs.
+        s.run("zstyle ':completion:*' completer _complete _files")
+        expect([
+            ("alpha\n:1\n", "bexil x zz", ["Tab"], "bexil x zz-notes.txt ", [], []),
+            ("alpha\n:0\n", "bexil x al", ["Tab"], "bexil x alpha ", [], []),
+        ])
 
 
 # Logs the process that started it, then hands over to the real program.
