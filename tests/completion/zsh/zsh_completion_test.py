@@ -39,7 +39,8 @@ LISTED = {name: r"%s\s+-- %s" % (re.escape(name), re.escape(summary)) for name, 
 COMMAND_LIST = list(LISTED.values())
 
 # The flags of add, each listed with its shorthand and usage.
-ADD_FLAGS = [r"--%s\s+-%s\s+-- %s" % (name, short, re.escape(usage)) for short, name, _, usage in flags_of("add")]
+ADD_FLAGS = [r"--%s\s+-%s\s+-- %s" % (name, short, re.escape(usage))
+             for short, name, _, usage in flags_of("add")]
 
 
 def script(bexil, *flags):

@@ -32,7 +32,8 @@ __test_dump_buffer() {{
 }}
 zle -N __test_dump_buffer
 bindkey '^Xy' __test_dump_buffer
-# Every option, and every parameter with its type and value, one a line:
+# Every option, and every parameter with its type and value (each element
+# of an array, each key and value of an association, quoted), one a line:
 # what a completion could leave changed in the user's shell. Left out are
 # the widget's own (local) parameters, the shell's tables of functions,
 # builtins and the call stack ("hide"), those that change by themselves, and
@@ -45,9 +46,10 @@ __test_state() {{
     for name in ${{(ko)parameters}}; do
         [[ ${{parameters[$name]}} == *(local|hide)* ]] && continue
         case $name in
-            (RANDOM|SRANDOM|SECONDS|EPOCHREALTIME|EPOCHSECONDS|LINENO|TTYIDLE|_|'?'|status|pipestatus|_lastcomp) continue ;;
+            (RANDOM|SRANDOM|SECONDS|EPOCHREALTIME|EPOCHSECONDS|LINENO|TTYIDLE) continue ;;
+            (_|'?'|status|pipestatus|_lastcomp) continue ;;
         esac
-        print -r -- "${{parameters[$name]}} $name=${{(qq)${{(@P)name}}}}"
+        print -r -- "${{parameters[$name]}} $name=${{(@Pkvqq)name}}"
     done
 }}
 # Reading some parameters loads the module that provides them, which adds
@@ -159,8 +161,8 @@ class Session:
         line = self._line_after(text)  # by then the state after is written too
         before, after = [open(name).read().splitlines() for name in self.state_files]
         if before != after:
-            raise Failure("%r + %s changed the shell's state:\n%s" % (
-                text, list(keys), "\n".join(difflib.unified_diff(before, after, "before", "after", lineterm=""))))
+            diff = difflib.unified_diff(before, after, "before", "after", lineterm="")
+            raise Failure("%r + %s changed the shell's state:\n%s" % (text, list(keys), "\n".join(diff)))
         return line, self.terminal.settled_screen()
 
     def _line_after(self, text):
