@@ -65,8 +65,9 @@ _@PROGRAM@()
     # for an argument; so its words are split, never run or expanded, and
     # the request goes to the first word named like the program, with the
     # wrapper's later words before the typed ones. A quoted command word is
-    # no alias, and a wrapper that is more than one plain command, or never
-    # names the program, is run as it stands.
+    # no alias, and a wrapper that is more than one plain command (an
+    # operator or a redirection among its words), or never names the
+    # program, is run as it stands.
     if [[ ${words[1]} == "${program[1]}" ]]; then
         if (( $+aliases[${program[1]}] )); then
             wrapper=("${(@z)aliases[${program[1]}]}")
@@ -75,7 +76,7 @@ _@PROGRAM@()
             wrapper[-1]=()
         fi
     fi
-    if [[ -z ${(M)wrapper:#[\;\&\|\(\)\{\}\<\>]*} ]]; then
+    if [[ -z ${(M)wrapper:#(|<->)[\;\&\|\(\)\{\}\<\>]*} ]]; then
         wrapper=("${(@Q)wrapper}")
         for (( at = 1; at <= $#wrapper; at++ )); do
             if [[ ${wrapper[at]:t} == "@PROGRAM@" ]]; then
