@@ -191,17 +191,18 @@ def group_words(bexil):
         ])
 
         # Every line of one request's debug log, the program's among the
-        # script's, in order.
+        # script's, in order; it shows the alias's words kept up to the
+        # program too.
         debug = os.path.join(s.tmp, "debug.log")
         s.run("export BASH_COMP_DEBUG_FILE=" + debug)
-        check_case(s, "bexil foo ", ["Tab"], "bexil foo ")
+        check_case(s, "bc foo ", ["Tab"], "bc foo ")
         with open(debug) as f:
             logged = f.read().split("\n")
         expected = [
             "",
             "========= starting completion logic ==========",
-            "CURRENT: 3, words[*]: bexil foo ",
-            "Running: bexil __complete 'foo' ''",
+            "CURRENT: 3, words[*]: bc foo ",
+            "Running: command bexil __complete 'foo' ''",
             "[Debug] [Error] unable to find a command for arguments: [foo]",
             "directive: 0",
             "completions: ",
