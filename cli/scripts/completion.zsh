@@ -65,16 +65,14 @@ _@PROGRAM@()
     # for an argument; so its words are split, never run or expanded, and
     # the request goes to the first word named like the program, with the
     # wrapper's later words before the typed ones. A quoted command word is
-    # no alias, and a wrapper that is more than one plain command (an
-    # operator or a redirection among its words), or never names the
-    # program, is run as it stands.
-    if [[ ${words[1]} == "${program[1]}" ]]; then
-        if (( $+aliases[${program[1]}] )); then
-            wrapper=("${(@z)aliases[${program[1]}]}")
-        elif [[ ${(z)functions[${program[1]}]} == *' "$@"' ]]; then
-            wrapper=("${(@z)functions[${program[1]}]}")
-            wrapper[-1]=()
-        fi
+    # no alias (though it still names a function), and a wrapper that is
+    # more than one plain command (an operator or a redirection among its
+    # words), or never names the program, is run as it stands.
+    if (( $+aliases[${words[1]}] )); then
+        wrapper=("${(@z)aliases[${words[1]}]}")
+    elif [[ ${(z)functions[${program[1]}]} == *' "$@"' ]]; then
+        wrapper=("${(@z)functions[${program[1]}]}")
+        wrapper[-1]=()
     fi
     if [[ -z ${(M)wrapper:#(|<->)[\;\&\|\(\)\{\}\<\>]*} ]]; then
         wrapper=("${(@Q)wrapper}")

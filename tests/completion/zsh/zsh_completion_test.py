@@ -155,13 +155,14 @@ def group_words(bexil):
         log = s.argv_log
 
         def expect_calls(cases):
-            """Each case: (typed, line, words the request carries[, shown])."""
+            """Each case: (typed, line, words the request carries or None
+            for no request[, shown])."""
             for typed, line, words, *shown in cases:
                 forget_calls(log)
                 check_case(s, typed, ["Tab"], line, *shown)
                 calls = read_calls(log)
-                check(calls == [["__complete"] + words],
-                      "%r sent %r, expected %r" % (typed, calls, [["__complete"] + words]))
+                expected = [] if words is None else [["__complete"] + words]
+                check(calls == expected, "%r sent %r, expected %r" % (typed, calls, expected))
 
         check(read_calls(log) == [], "sourcing the script ran bexil: %r" % read_calls(log))
         expect_calls([
@@ -188,6 +189,9 @@ def group_words(bexil):
             ("ba -", "ba -", ["add", "-"], ADD_FLAGS),
             ("ba -t x -", "ba -t x -", ["add", "-t", "x", "-"]),
             ("bc ad", "bc add ", ["ad"]),
+            # Quoted, the name is no alias, as when run; a function it still is.
+            ("\\ba -", "\\ba -", None),
+            ("\\bf -", "\\bf -", ["add", "-"]),
         ])
 
         # Every line of one request's debug log, the program's among the
@@ -274,6 +278,8 @@ def group_directives(bexil):
             ("alpha\n:0\n", "bexil x al", ["Tab"], "bexil x alpha ", [], []),
             ("alpha\n:1\n", "bexil x ", ["Tab"], "bexil x ", [], [r"alpha", r"notes"]),
             ("alpha\n:2\n", "bexil x al", ["Tab"], "bexil x alpha", [], []),
+            # An empty line is no candidate.
+            ("\nalpha\n:4\n", "bexil x ", ["Tab"], "bexil x alpha ", [], []),
             # Nothing matched: files unless NoFileComp.
             ("alpha\n:0\n", "bexil x zz", ["Tab"], "bexil x zz-notes.txt ", [], []),
             ("alpha\n:4\n", "bexil x zz", ["Tab"], "bexil x zz", [], []),
