@@ -30,7 +30,8 @@ _@PROGRAM@()
     local activeHelpMarker="@ACTIVE_HELP_MARKER@"
 
     local out directive=0 flagPrefix="" line word closed closer message
-    local -a program args lines names candidates messages describeOpts compaddOpts globs
+    local -a program args wrapper lines names candidates messages describeOpts compaddOpts globs
+    local -i at
 
     __@PROGRAM@_debug ""
     __@PROGRAM@_debug "========= starting completion logic =========="
@@ -56,10 +57,37 @@ _@PROGRAM@()
         done
     fi
     args+=("${(Q)word}")
+
+    # The command word may stand for the program with words of its own: an
+    # alias (which zsh leaves unexpanded with complete_aliases), or a
+    # function whose body is one command ending in "$@". Running it would put
+    # those words before the request name, where the program takes the name
+    # for an argument; so its words are split, never run or expanded, and
+    # the request goes to the first word named like the program, with the
+    # wrapper's later words before the typed ones. A quoted command word is
+    # no alias (though it still names a function), and a wrapper that is
+    # more than one plain command (an operator or a redirection among its
+    # words), or never names the program, is run as it stands.
+    if (( $+aliases[${words[1]}] )); then
+        wrapper=("${(@z)aliases[${words[1]}]}")
+    elif [[ ${(z)functions[${program[1]}]} == *' "$@"' ]]; then
+        wrapper=("${(@z)functions[${program[1]}]}")
+        wrapper[-1]=()
+    fi
+    if [[ -z ${(M)wrapper:#(|<->)[\;\&\|\(\)\{\}\<\>]*} ]]; then
+        wrapper=("${(@Q)wrapper}")
+        for (( at = 1; at <= $#wrapper; at++ )); do
+            if [[ ${wrapper[at]:t} == "@PROGRAM@" ]]; then
+                program=("${(@)wrapper[1,at]}")
+                args=("${(@)wrapper[at+1,-1]}" "${args[@]}")
+                break
+            fi
+        done
+    fi
     # The one expansion a command word commonly needs, done by hand: letting
     # the shell expand it would also honour glob qualifiers, which run code.
-    if [[ ${program[1]} == \~ || ${program[1]} == \~/* ]]; then
-        program[1]="${HOME}${program[1]#\~}"
+    if [[ ${program[-1]} == \~ || ${program[-1]} == \~/* ]]; then
+        program[-1]="${HOME}${program[-1]#\~}"
     fi
 
     # For "--flag=value" the program answers with bare values, which need

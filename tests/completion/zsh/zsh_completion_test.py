@@ -34,8 +34,13 @@ STUB_PROGRAM = """#!/bin/sh
 cat "$HOME/answer"
 """
 
-# Each root command with its description, as zsh lists them.
-COMMAND_LIST = [r"%s\s+-- %s" % (re.escape(name), re.escape(summary)) for name, summary in root_commands()]
+# Each root command with its description, as zsh lists them, by name.
+LISTED = {name: r"%s\s+-- %s" % (re.escape(name), re.escape(summary)) for name, summary in root_commands()}
+COMMAND_LIST = list(LISTED.values())
+
+# The flags of add, each listed with its shorthand and usage.
+ADD_FLAGS = [r"--%s\s+-%s\s+-- %s" % (name, short, re.escape(usage))
+             for short, name, _, usage in flags_of("add")]
 
 
 def script(bexil, *flags):
@@ -83,15 +88,16 @@ def group_commands(bexil):
     with Session(script(bexil), bexil) as s:
         for name in ("notes.txt", "plan.md"):
             open(os.path.join(s.cwd, name), "w").close()
+        os.mkdir(os.path.join(s.home, "bin"))
+        os.symlink(bexil, os.path.join(s.home, "bin", "bexil"))
         cases = [
             ("bexil ", ["Tab"], "bexil ", COMMAND_LIST, [r"__complete"]),
             ("bexil ad", ["Tab"], "bexil add ", [], []),
+            # The program typed as a path under ~, which the shell would expand.
+            ("~/bin/bexil ad", ["Tab"], "~/bin/bexil add ", [], []),
             ("bexil comp", ["Tab", "Tab"], "bexil complet",
-             [r"complete\s+-- Mark a todo as completed", r"completion\s+-- Generate"], [r"^add"]),
-            ("bexil add -", ["Tab"], "bexil add -",
-             [r"--%s\s+-%s\s+-- %s" % (name, short, re.escape(usage))
-              for short, name, _, usage in flags_of("add")],
-             [r"--help"]),
+             [LISTED["complete"], LISTED["completion"]], [r"^add"]),
+            ("bexil add -", ["Tab"], "bexil add -", ADD_FLAGS, [r"--help"]),
             ("bexil add --ti", ["Tab"], "bexil add --title ", [], []),
             ("bexil add -t x -d y -", ["Tab"], None, [r"--help\s+-h\s+-- help for add"], [r"--title"]),
             ("bexil completion ", ["Tab"], "bexil completion ",
@@ -119,9 +125,9 @@ def group_no_descriptions(bexil):
         log = s.argv_log
         check_case(s, "bexil ", ["Tab"], "bexil ",
                    [r"^" + r"\s+".join(name for name, _ in root_commands()) + "$"],
-                   [r"--", r"Add a new todo"])
+                   [r"--"] + [re.escape(summary) for _, summary in root_commands()])
         check_case(s, "bexil add -", ["Tab"], "bexil add -",
-                   [r"--description", r"-t"], [r"Title of the todo"])
+                   [r"--description", r"-t"], [re.escape(usage) for _, _, _, usage in flags_of("add")])
         check_case(s, "bexil ad", ["Tab"], "bexil add ")
         calls = read_calls(log)
         check(calls and all(c[0] == "__completeNoDesc" for c in calls), "requests sent: %r" % calls)
@@ -131,19 +137,35 @@ def group_autoload(bexil):
     """Installed in fpath and autoloaded by compinit, the first TAB completes."""
     with Session(script(bexil), bexil, load="fpath") as s:
         check_case(s, "bexil comp", ["Tab", "Tab"], "bexil complet",
-                   [r"complete\s+-- Mark", r"completion\s+-- Generate"])
+                   [LISTED["complete"], LISTED["completion"]])
         check_case(s, "bexil ad", ["Tab"], "bexil add ")
 
 
 def group_words(bexil):
-    """The words reach bexil as zsh would hand them to it."""
-    rc = "alias bx=bexil"
+    """The words reach bexil as zsh would hand them to it, also when the
+    command word is an alias or a function that carries words of its own."""
+    rc = "\n".join([
+        "alias bx=bexil",
+        "alias ba='bexil add'",
+        "alias bc='command bexil'",
+        'bf() { bexil add "$@" }',
+        "compdef _bexil bx ba bc bf",
+    ])
     with Session(script(bexil), bexil, wrapper=ARGV_LOGGER % bexil, extra_rc=rc) as s:
         log = s.argv_log
-        debug = os.path.join(s.tmp, "debug.log")
-        s.run("export BASH_COMP_DEBUG_FILE=" + debug)
+
+        def expect_calls(cases):
+            """Each case: (typed, line, words the request carries or None
+            for no request[, shown])."""
+            for typed, line, words, *shown in cases:
+                forget_calls(log)
+                check_case(s, typed, ["Tab"], line, *shown)
+                calls = read_calls(log)
+                expected = [] if words is None else [["__complete"] + words]
+                check(calls == expected, "%r sent %r, expected %r" % (typed, calls, expected))
+
         check(read_calls(log) == [], "sourcing the script ran bexil: %r" % read_calls(log))
-        cases = [
+        expect_calls([
             ('bexil add -t "a b" -', "bexil add -t \"a b\" -", ["add", "-t", "a b", "-"]),
             ("bexil add -t 'a b' ", None, ["add", "-t", "a b", ""]),
             ("bexil add -t a\\ b --d", "bexil add -t a\\ b --description ", ["add", "-t", "a b", "--d"]),
@@ -152,17 +174,47 @@ def group_words(bexil):
             ('bexil add -t "a b', None, ["add", "-t", "a b"]),
             ("bexil add -t 'it''s", None, ["add", "-t", "its"]),
             ("bexil add --title=x", None, ["add", "--title=x"]),
-            # Typed through an alias, the request still goes to bexil.
+            # Typed through an alias, which zsh expands before completing,
+            # or a function: the request still goes to bexil, its own words
+            # after the request name.
             ("bx ad", "bx add ", ["ad"]),
-        ]
-        for typed, line, words in cases:
-            forget_calls(log)
-            check_case(s, typed, ["Tab"], line)
-            calls = read_calls(log)
-            check(calls == [["__complete"] + words],
-                  "%r sent %r, expected %r" % (typed, calls, [["__complete"] + words]))
+            ("ba -", "ba -", ["add", "-"], ADD_FLAGS),
+            ("bf -", "bf -", ["add", "-"], ADD_FLAGS),
+            ("bf -t x -", "bf -t x -", ["add", "-t", "x", "-"]),
+        ])
+        # Left unexpanded, the alias is split into words by the script.
+        s.run("setopt complete_aliases")
+        expect_calls([
+            ("bx ad", "bx add ", ["ad"]),
+            ("ba -", "ba -", ["add", "-"], ADD_FLAGS),
+            ("ba -t x -", "ba -t x -", ["add", "-t", "x", "-"]),
+            ("bc ad", "bc add ", ["ad"]),
+            # Quoted, the name is no alias, as when run; a function it still is.
+            ("\\ba -", "\\ba -", None),
+            ("\\bf -", "\\bf -", ["add", "-"]),
+        ])
+
+        # Every line of one request's debug log, the program's among the
+        # script's, in order; it shows the alias's words kept up to the
+        # program too.
+        debug = os.path.join(s.tmp, "debug.log")
+        s.run("export BASH_COMP_DEBUG_FILE=" + debug)
+        check_case(s, "bc foo ", ["Tab"], "bc foo ")
         with open(debug) as f:
-            check("__complete" in f.read(), "nothing about the request in BASH_COMP_DEBUG_FILE")
+            logged = f.read().split("\n")
+        expected = [
+            "",
+            "========= starting completion logic ==========",
+            "CURRENT: 3, words[*]: bc foo ",
+            "Running: command bexil __complete 'foo' ''",
+            "[Debug] [Error] unable to find a command for arguments: [foo]",
+            "directive: 0",
+            "completions: ",
+            "No match: completing file names.",
+            "",
+        ]
+        check(logged == expected, "BASH_COMP_DEBUG_FILE holds:\n%s\nexpected:\n%s"
+              % ("\n".join(logged), "\n".join(expected)))
 
 
 def group_pwned(bexil):
@@ -202,23 +254,39 @@ def group_pwned(bexil):
 
 
 def group_directives(bexil):
-    """Every directive bit and entry form, from a stand-in program."""
-    with Session(script(bexil), bexil, wrapper=STUB_PROGRAM) as s:
+    """Every directive bit and entry form, from a stand-in program, with
+    each group of choices under a heading that names it."""
+    rc = "zstyle ':completion:*:descriptions' format '[%d]'"
+    with Session(script(bexil), bexil, wrapper=STUB_PROGRAM, extra_rc=rc) as s:
         for name in ("zz-notes.txt", "plan.md", "run.log"):
             open(os.path.join(s.cwd, name), "w").close()
         os.makedirs(os.path.join(s.cwd, "sub", "inner"))
         answer = os.path.join(s.home, "answer")
-        cases = [
-            # (answer, typed, keys, line, shown, hidden)
+
+        def expect(cases):
+            """Each case: (answer, typed, keys, line, shown, hidden)."""
+            for text, typed, keys, line, shown, hidden in cases:
+                with open(answer, "w") as f:
+                    f.write(text)
+                try:
+                    check_case(s, typed, keys, line, shown, hidden)
+                except Failure as e:
+                    raise Failure("with the answer %r: %s" % (text, e))
+
+        expect([
+            ("alpha\nbeta\n:4\n", "bexil x ", ["Tab"], "bexil x ", [r"^\[completions\]\nalpha\s+beta$"], []),
             ("alpha\n:0\n", "bexil x al", ["Tab"], "bexil x alpha ", [], []),
             ("alpha\n:1\n", "bexil x ", ["Tab"], "bexil x ", [], [r"alpha", r"notes"]),
             ("alpha\n:2\n", "bexil x al", ["Tab"], "bexil x alpha", [], []),
+            # An empty line is no candidate.
+            ("\nalpha\n:4\n", "bexil x ", ["Tab"], "bexil x alpha ", [], []),
             # Nothing matched: files unless NoFileComp.
             ("alpha\n:0\n", "bexil x zz", ["Tab"], "bexil x zz-notes.txt ", [], []),
             ("alpha\n:4\n", "bexil x zz", ["Tab"], "bexil x zz", [], []),
             ("", "bexil x zz", ["Tab"], "bexil x zz-notes.txt ", [], []),
+            # Only files, never the extensions themselves.
             ("txt\nlog\n:8\n", "bexil x ", ["Tab"], "bexil x ",
-             [r"zz-notes\.txt", r"run\.log"], [r"plan\.md"]),
+             [r"zz-notes\.txt", r"run\.log"], [r"plan\.md", r"(^|\s)(txt|log)(\s|$)", r"\[completions\]"]),
             (":16\n", "bexil x ", ["Tab"], "bexil x sub/", [], []),
             ("sub\n:16\n", "bexil x ", ["Tab"], "bexil x inner/", [], []),
             ("zeta\nalpha\nmid\n:36\n", "bexil x ", ["Tab"], "bexil x ", [r"^zeta\s+alpha\s+mid$"], []),
@@ -237,14 +305,13 @@ def group_directives(bexil):
              [r"Pick a colour \(100%\)\n--\n(.*\n)?green\s+red"], [r"_activeHelp_"]),
             ("_activeHelp_ Nothing to offer\n:4\n", "bexil x ", ["Tab"], "bexil x ",
              [r"^Nothing to offer$"], [r"^--$"]),
-        ]
-        for text, typed, keys, line, shown, hidden in cases:
-            with open(answer, "w") as f:
-                f.write(text)
-            try:
-                check_case(s, typed, keys, line, shown, hidden)
-            except Failure as e:
-                raise Failure("with the answer %r: %s" % (text, e))
+        ])
+        # An error answer completes nothing, so the next completer runs.
+        s.run("zstyle ':completion:*' completer _complete _files")
+        expect([
+            ("alpha\n:1\n", "bexil x zz", ["Tab"], "bexil x zz-notes.txt ", [], []),
+            ("alpha\n:0\n", "bexil x al", ["Tab"], "bexil x alpha ", [], []),
+        ])
 
 
 # Logs the process that started it, then hands over to the real program.

@@ -4,8 +4,11 @@ Each session gets its own tmux server, HOME, ZDOTDIR and a directory holding
 the `bexil` the shell finds on PATH. A key bound in the session's .zshrc
 writes the edit buffer to a file, which tells the driver both that the
 completion before it has finished and exactly what the line now holds.
+Another writes the shell's state, taken before and after every TAB: a
+completion must leave the user's shell as it found it.
 """
 
+import difflib
 import os
 import shutil
 import sys
@@ -29,6 +32,36 @@ __test_dump_buffer() {{
 }}
 zle -N __test_dump_buffer
 bindkey '^Xy' __test_dump_buffer
+# Every option, and every parameter with its type and value (each element
+# of an array, each key and value of an association, quoted), one a line:
+# what a completion could leave changed in the user's shell. Left out are
+# the widget's own (local) parameters, the shell's tables of functions,
+# builtins and the call stack ("hide"), those that change by themselves, and
+# the record the completion system keeps of the last completion.
+__test_state() {{
+    local name
+    for name in ${{(ko)options}}; do
+        print -r -- "option $name $options[$name]"
+    done
+    for name in ${{(ko)parameters}}; do
+        [[ ${{parameters[$name]}} == *(local|hide)* ]] && continue
+        case $name in
+            (RANDOM|SRANDOM|SECONDS|EPOCHREALTIME|EPOCHSECONDS|LINENO|TTYIDLE) continue ;;
+            (_|'?'|status|pipestatus|_lastcomp) continue ;;
+        esac
+        print -r -- "${{parameters[$name]}} $name=${{(@Pkvqq)name}}"
+    done
+}}
+# Reading some parameters loads the module that provides them, which adds
+# more: read them all once now, so that every later listing sees one set.
+__test_state >/dev/null
+__test_dump_state() {{
+    local file="$HOME/state.before"
+    [[ -e $file ]] && file="$HOME/state.after"
+    __test_state > "$file.tmp" && command mv "$file.tmp" "$file"
+}}
+zle -N __test_dump_state
+bindkey '^Xs' __test_dump_state
 {extra}
 """
 
@@ -76,6 +109,7 @@ class Session:
             f.write(ZSHRC.format(fpath=fpath_dir, load=load_line, extra=extra_rc))
 
         self.buffer_file = os.path.join(self.home, "buffer")
+        self.state_files = [os.path.join(self.home, "state." + when) for when in ("before", "after")]
         self.argv_log = os.path.join(self.tmp, "argv.log")
         shell_env = {
             "PATH": self.bindir + ":/usr/bin:/bin",
@@ -110,21 +144,38 @@ class Session:
 
     def run(self, command_line):
         """Types `command_line` and Enter, for setting the shell up."""
-        self.complete(command_line + "\n", keys=[])
+        self._clear()
+        self._forget(self.buffer_file)
+        self.terminal.type(command_line + "\n")
+        self._line_after(command_line)
 
     def complete(self, text, keys=("Tab",)):
         """Types `text` on an empty line, presses `keys`, and returns the
-        line afterwards and the screen once it has settled."""
+        line afterwards and the screen once it has settled. Fails, with the
+        difference, when the keys left the shell's state changed."""
         self._clear()
-        if os.path.exists(self.buffer_file):
-            os.remove(self.buffer_file)
+        for name in [self.buffer_file] + self.state_files:
+            self._forget(name)
         self.terminal.type(text)
-        self.terminal.press(*keys)
+        self.terminal.press("C-x", "s", *keys, "C-x", "s")
+        line = self._line_after(text)  # by then the state after is written too
+        before, after = [open(name).read().splitlines() for name in self.state_files]
+        if before != after:
+            diff = difflib.unified_diff(before, after, "before", "after", lineterm="")
+            raise Failure("%r + %s changed the shell's state:\n%s" % (text, list(keys), "\n".join(diff)))
+        return line, self.terminal.settled_screen()
+
+    def _line_after(self, text):
+        """The edit buffer as the next ^Xy writes it."""
         self.terminal.press("C-x", "y")
         self.terminal.wait("the line after " + repr(text), lambda: os.path.exists(self.buffer_file))
         with open(self.buffer_file) as f:
-            line = f.read()[:-1]
-        return line, self.terminal.settled_screen()
+            return f.read()[:-1]
+
+    @staticmethod
+    def _forget(name):
+        if os.path.exists(name):
+            os.remove(name)
 
     def wait_for_screen(self, wanted):
         """Returns the screen once it contains `wanted`."""
