@@ -235,7 +235,7 @@ COLUMNS=30
 complete_line 'bexil comp' bexil comp
 command_entries comp
 cut=()
-for entry in "${entries[@]}"; do cut+=("${entry:0:29}…"); done
+for entry in "${entries[@]}"; do cut+=("${entry:0:COLUMNS-1}…"); done
 expect 'descriptions cut to the width' "${cut[@]}"
 COLUMNS=200
 
@@ -356,7 +356,7 @@ answer()
     export FAKE_ANSWER=$1
 }
 
-# The lines that only some directives write.
+# The rows below also check the debug lines that only their directives write.
 export BASH_COMP_DEBUG_FILE=$FIXTURE/debug.log
 
 complete_line 'bexil x ' bexil x ''
