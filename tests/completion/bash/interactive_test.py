@@ -44,17 +44,22 @@ STATE_END = "--- end of the state ---"
 
 
 class Shell:
-    """One interactive bash in a terminal of its own."""
+    """One interactive bash in a terminal of its own, the `number`th of the
+    test, with the bash-completion package or without it (`mode`), and with
+    the user's own setting `user_setting` (a line of its start file)."""
 
-    def __init__(self, fixture, mode, user_setting):
+    def __init__(self, fixture, mode, user_setting, number):
         self.fixture = fixture
         self.state_log = os.path.join(fixture.root, "state.log")
         rc = os.path.join(fixture.root, "rc")
         with open(rc, "w") as f:
             f.write(RC.format(package=("source " + BASH_COMPLETION) if mode == "package" else "",
                               shell_state=SHELL_STATE, end=STATE_END, user_setting=user_setting))
-        # The socket inside the fixture, so it goes away with it.
-        self.terminal = Terminal(os.path.join(fixture.root, "tmux.sock"),
+        # The socket inside the fixture, so it goes away with it; one of its
+        # own for each shell, since the last one's server may still be
+        # going away.
+        socket = "tmux-%d.sock" % number
+        self.terminal = Terminal(os.path.join(fixture.root, socket),
                                  ["bash", "--norc", "--noprofile", "-i"], fixture.env(),
                                  fixture.work, width=80, height=50, timeout=WAIT_SECONDS)
         try:
@@ -269,9 +274,9 @@ def main():
     fixture = Fixture(bexil)
     shell = None
     try:
-        for user_setting in ("", "set -f"):
+        for number, user_setting in enumerate(("", "set -f")):
             label = mode + (", " + user_setting if user_setting else "")
-            shell = Shell(fixture, mode, user_setting)
+            shell = Shell(fixture, mode, user_setting, number)
             run_cases(shell, fixture)
             shell.close()
             shell = None
