@@ -456,23 +456,32 @@ __start_@PROGRAM@()
     __@PROGRAM@_debug "cur: $cur, cword: $cword, words: ${words[*]}"
 
     # The program as the user typed its name; an alias is replaced by its
-    # words, split at blanks and de-quoted, never evaluated.
+    # words, split at blanks and de-quoted, never evaluated. The request
+    # name follows the alias's first word whose last path part is
+    # @PROGRAM@, so that the words an alias carries after the program (as
+    # in "alias ba='@PROGRAM@ add'") are words of the request, and what
+    # runs it ("command @PROGRAM@") stays in front. An alias with no such
+    # word keeps all of its words in front.
     local -a request=() aliased=()
-    local word i
+    local word i asked=
     __@PROGRAM@_dequote "${words[0]}" word
     if ((BASH_VERSINFO[0] >= 4)) && [[ -n $word && -n ${BASH_ALIASES[$word]-} ]]; then
         IFS=$' \t\n' read -r -a aliased <<<"${BASH_ALIASES[$word]}"
         for word in "${aliased[@]}"; do
             __@PROGRAM@_dequote "$word" word
             request+=("$word")
+            if [[ -z $asked && ${word##*/} == "@PROGRAM@" ]]; then
+                request+=(@REQUEST@)
+                asked=1
+            fi
         done
     else
         request=("$word")
     fi
+    [[ -n $asked ]] || request+=(@REQUEST@)
 
     # Then the words before the cursor's word, and that word up to the
     # cursor: an empty argument right after a blank.
-    request+=(@REQUEST@)
     for ((i = 1; i < cword; i++)); do
         __@PROGRAM@_dequote "${words[i]}" word
         request+=("$word")

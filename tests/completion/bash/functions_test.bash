@@ -5,15 +5,19 @@
 #
 # Run by functions_test.py in `bash --norc --noprofile`, in a fixture
 # directory, with "package" (bash-completion loaded) or "minimal" (its own
-# word splitting) as $1. Environment: BEXIL (the built program), FIXTURE.
+# word splitting) as $1, and as $2 the user's own setting in force at every
+# TAB: "set -f" or nothing. Environment: BEXIL (the built program), FIXTURE.
 
-mode=$1
+mode=$1 user_setting=$2
 if [[ $mode == package ]]; then
     source /usr/share/bash-completion/bash_completion || exit 1
 fi
 # The root's commands and their flags: BEXIL_COMMANDS, BEXIL_SUMMARIES,
 # bexil_flags.
 source "$(dirname "${BASH_SOURCE[0]}")/../command_table.sh" || exit 1
+# shell_state, for the snapshots around each TAB.
+source "$(dirname "${BASH_SOURCE[0]}")/shell_state.bash" || exit 1
+[[ -n $user_setting ]] && mode+=", $user_setting"
 script=$FIXTURE/bexil.bash
 nodesc_script=$FIXTURE/bexil-nodesc.bash
 "$BEXIL" completion bash >"$script" || exit 1
@@ -46,6 +50,26 @@ if [[ $registration != "complete -o default -F $start_fn bexil" ]]; then
     fail "registration: $registration"
 fi
 
+# press_tab: call the completion function as bash does at a TAB, for the
+# COMP_ variables as they are set, and fail with the difference when it
+# leaves the shell other than it found it. The snapshots go to files, so
+# that keeping them changes no variable.
+press_tab()
+{
+    COMPREPLY=()
+    : >"$compopt_log"
+    : >"$argv_log"
+    [[ -n ${BASH_COMP_DEBUG_FILE-} ]] && : >"$BASH_COMP_DEBUG_FILE"
+    shell_state >"$FIXTURE/state.before"
+    "$start_fn" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" \
+        2>"$stderr_log"
+    shell_state >"$FIXTURE/state.after"
+    if ! cmp -s "$FIXTURE/state.before" "$FIXTURE/state.after"; then
+        fail "$COMP_LINE: the TAB changed the shell:" \
+            "$(diff "$FIXTURE/state.before" "$FIXTURE/state.after")"
+    fi
+}
+
 # complete LINE WORD...: complete LINE, cursor at its end, bash having split
 # it into the given COMP_WORDS (the last one is the cursor's word).
 complete_line()
@@ -55,11 +79,64 @@ complete_line()
     shift
     COMP_WORDS=("$@")
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-    COMPREPLY=()
-    : >"$compopt_log"
-    : >"$argv_log"
-    "$start_fn" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" \
-        2>"$stderr_log"
+    press_tab
+}
+
+# command_entries PREFIX: set `entries` to the listing of the root's
+# commands that begin with PREFIX: each name padded to the longest, two
+# blanks, the summary in parentheses.
+command_entries()
+{
+    local i width=0 entry
+    entries=()
+    for i in "${!BEXIL_COMMANDS[@]}"; do
+        [[ ${BEXIL_COMMANDS[i]} == "$1"* ]] && ((${#BEXIL_COMMANDS[i]} > width)) &&
+            width=${#BEXIL_COMMANDS[i]}
+    done
+    for i in "${!BEXIL_COMMANDS[@]}"; do
+        [[ ${BEXIL_COMMANDS[i]} == "$1"* ]] || continue
+        printf -v entry '%-*s  (%s)' "$width" "${BEXIL_COMMANDS[i]}" "${BEXIL_SUMMARIES[i]}"
+        entries+=("$entry")
+    done
+}
+
+# flag_entries COMMAND [NAME...]: set `entries` to the listing of the flags
+# of COMMAND with these long names (every flag when none is given): each
+# flag's long form, then its short one, padded to the longest.
+flag_entries()
+{
+    local command=$1 short name usage width=0 entry i
+    local -a chosen=()
+    shift
+    while IFS=$'\t' read -r short name _ usage; do
+        (($# == 0)) || [[ " $* " == *" $name "* ]] || continue
+        chosen+=("$short" "$name" "$usage")
+        ((${#name} + 2 > width)) && width=$((${#name} + 2))
+    done < <(bexil_flags "$command")
+    entries=()
+    for ((i = 0; i < ${#chosen[@]}; i += 3)); do
+        printf -v entry '%-*s  (%s)' "$width" "--${chosen[i + 1]}" "${chosen[i + 2]}"
+        entries+=("$entry")
+        printf -v entry '%-*s  (%s)' "$width" "-${chosen[i]}" "${chosen[i + 2]}"
+        entries+=("$entry")
+    done
+}
+
+# expect_debug NAME LINE...: the TAB's debug file holds exactly these lines.
+expect_debug()
+{
+    local name=$1 want got
+    shift
+    want=$(printf '%s\n' "$@")
+    got=$(<"$BASH_COMP_DEBUG_FILE")
+    [[ $want == "$got" ]] ||
+        fail "$name: debug file:" "$(diff <(printf '%s\n' "$want") <(printf '%s\n' "$got"))"
+}
+
+# expect_debug_line NAME LINE: the TAB's debug file holds this line.
+expect_debug_line()
+{
+    grep -qxF -- "$2" "$BASH_COMP_DEBUG_FILE" || fail "$1: no debug line \"$2\""
 }
 
 # expect NAME ENTRY...: COMPREPLY holds exactly these entries, in order.
@@ -103,6 +180,9 @@ expect_compopt()
     [[ $found == "$wanted" ]] || fail "$name: compopt $option: want $wanted, got $found"
 }
 
+# The user's own setting, in force from the first TAB on.
+[[ $user_setting == 'set -f' ]] && set -f
+
 COLUMNS=200
 real_path=$PATH
 logging_path=$FIXTURE/logbin:$PATH
@@ -110,39 +190,20 @@ logging_path=$FIXTURE/logbin:$PATH
 # --- Answers of the real program, descriptions on --------------------------
 
 complete_line 'bexil ' bexil ''
-# Each name padded to the longest, two blanks, the description in
-# parentheses.
-root_listing=()
-width=0
-for name in "${BEXIL_COMMANDS[@]}"; do ((${#name} > width)) && width=${#name}; done
-for i in "${!BEXIL_COMMANDS[@]}"; do
-    printf -v entry '%-*s  (%s)' "$width" "${BEXIL_COMMANDS[i]}" "${BEXIL_SUMMARIES[i]}"
-    root_listing+=("$entry")
-done
-expect 'command list' "${root_listing[@]}"
+command_entries ''
+expect 'command list' "${entries[@]}"
 expect_compopt 'command list' yes '+o default'
 
 complete_line 'bexil ad' bexil ad
 expect 'single match without description' add
 
 complete_line 'bexil comp' bexil comp
-expect 'two choices' \
-    'complete    (Mark a todo as completed)' \
-    'completion  (Generate the autocompletion script for the specified shell)'
+command_entries comp
+expect 'two choices' "${entries[@]}"
 
-# Each flag's long form, then its short one, padded to the longest.
-add_flags=()
-width=0
-while IFS=$'\t' read -r _ name _ _; do ((${#name} + 2 > width)) && width=$((${#name} + 2)); done \
-    < <(bexil_flags add)
-while IFS=$'\t' read -r short name _ usage; do
-    printf -v entry '%-*s  (%s)' "$width" "--$name" "$usage"
-    add_flags+=("$entry")
-    printf -v entry '%-*s  (%s)' "$width" "-$short" "$usage"
-    add_flags+=("$entry")
-done < <(bexil_flags add)
 complete_line 'bexil add -' bexil add -
-expect 'required flags' "${add_flags[@]}"
+flag_entries add
+expect 'required flags' "${entries[@]}"
 
 complete_line 'bexil add --ti' bexil add --ti
 expect 'flag name' --title
@@ -162,17 +223,20 @@ complete_line 'bexil add -- -x' bexil add -- -x
 expect 'after --'
 
 # The cursor inside a word: only the text before it is completed.
-complete_line 'bexil adXY' bexil adXY
-COMP_POINT=8
-COMPREPLY=()
-"$start_fn" bexil adXY bexil 2>"$stderr_log"
+COMP_LINE='bexil adXY' COMP_POINT=8 COMP_WORDS=(bexil adXY) COMP_CWORD=1
+press_tab
 expect 'cursor inside the word' add
+
+# An ANSI-C quoted word still open at the cursor.
+complete_line "bexil \$'ad" bexil "\$'ad"
+expect 'open $'"'...'"' word' add
 
 COLUMNS=30
 complete_line 'bexil comp' bexil comp
-expect 'descriptions cut to the width' \
-    'complete    (Mark a todo as c…' \
-    'completion  (Generate the aut…'
+command_entries comp
+cut=()
+for entry in "${entries[@]}"; do cut+=("${entry:0:COLUMNS-1}…"); done
+expect 'descriptions cut to the width' "${cut[@]}"
 COLUMNS=200
 
 # Menu completion inserts each entry as it is: no descriptions there.
@@ -186,9 +250,8 @@ unset COMP_TYPE
 PATH=$logging_path
 
 complete_line 'bexil add -t "a b" -' bexil add -t '"a b"' -
-expect 'quoted blank before the cursor' \
-    '--description  (Description of the todo)' \
-    '-d             (Description of the todo)'
+flag_entries add description
+expect 'quoted blank before the cursor' "${entries[@]}"
 expect_args 'quoted blank before the cursor' __complete add -t 'a b' -
 
 complete_line 'bexil add --title=' bexil add --title =
@@ -198,9 +261,8 @@ expect_compopt 'flag value after "="' no '+o default'
 
 complete_line 'bexil add --title=x -' bexil add --title = x -
 expect_args 'flag with "=" before the cursor' __complete add --title=x -
-expect 'flag with "=" before the cursor' \
-    '--description  (Description of the todo)' \
-    '-d             (Description of the todo)'
+flag_entries add description
+expect 'flag with "=" before the cursor' "${entries[@]}"
 
 # De-quoting: the words a program gets from the shell, without any
 # expansion. The last word is an open quote, as while typing.
@@ -226,9 +288,8 @@ done
 # Nothing typed may run: command substitution, backquotes, arithmetic.
 complete_line 'bexil add -t "$(touch PWNED)" ' bexil add -t '"$(touch PWNED)"' ''
 expect_args 'quoted command substitution' __complete add -t '$(touch PWNED)' ''
-expect 'quoted command substitution' \
-    '--description  (Description of the todo)' \
-    '-d             (Description of the todo)'
+flag_entries add description
+expect 'quoted command substitution' "${entries[@]}"
 complete_line 'bexil add -t $(touch PWNED) ' bexil add -t '$(touch PWNED)' ''
 expect_args 'command substitution' __complete add -t '$(touch PWNED)' ''
 complete_line 'bexil add -t `touch PWNED` ' bexil add -t '`touch PWNED`' ''
@@ -243,12 +304,28 @@ complete_line 'bexil ${PWNED:=$(touch PWNED)} ' bexil '${PWNED:=$(touch PWNED)}'
 expect_args 'parameter expansion' __complete '${PWNED:=$(touch PWNED)}' ''
 [[ -e PWNED || -e $HOME/PWNED || -n ${PWNED+set} ]] && fail 'PWNED: something typed was run'
 
-# An alias runs the program it names.
+# An alias runs the program it names; the words it carries after the
+# program's name go after the request's name.
+complete -o default -F "$start_fn" bx
 alias bx=bexil
-complete -F "$start_fn" bx
 complete_line 'bx ad' bx ad
 expect 'alias' add
 expect_args 'alias' __complete ad
+alias bx='command bexil'
+complete_line 'bx ad' bx ad
+expect 'alias through command' add
+expect_args 'alias through command' __complete ad
+alias bx='bexil add'
+complete_line 'bx -' bx -
+flag_entries add
+expect 'alias carrying words' "${entries[@]}"
+expect_args 'alias carrying words' __complete add -
+# The program named by its path; later words that name it are words.
+alias bx="'$FIXTURE/logbin/bexil' add -t bexil"
+complete_line 'bx -' bx -
+flag_entries add description
+expect 'alias carrying words, by path' "${entries[@]}"
+expect_args 'alias carrying words, by path' __complete add -t bexil -
 unalias bx
 
 # The descriptions-free script asks with the other request command.
@@ -258,13 +335,18 @@ expect 'no descriptions' complete completion
 expect_args 'no descriptions' __completeNoDesc comp
 source "$script"
 
-# Debug lines of the script and of the program land in the debug file.
+# Debug lines of the script and of the program land in the debug file,
+# each once and in the order written.
 export BASH_COMP_DEBUG_FILE=$FIXTURE/debug.log
-complete_line 'bexil foo ' bexil foo ''
+complete_line 'bexil foo "a b"' bexil foo '"a b"'
+expect_debug 'debug lines' '' \
+    '========= completing: bexil foo "a b"' \
+    'cur: "a b", cword: 2, words: bexil foo "a b"' \
+    'request: bexil __complete foo a\ b' \
+    '[Debug] [Error] unable to find a command for arguments: [foo]' \
+    'directive: 0, candidates: 0, messages: 0' \
+    'matches: '
 unset BASH_COMP_DEBUG_FILE
-grep -q 'bexil foo' "$FIXTURE/debug.log" || fail 'debug file: no line of the script'
-grep -qF '[Debug] [Error] unable to find a command for arguments: [foo]' "$FIXTURE/debug.log" ||
-    fail 'debug file: no line of the program'
 
 # --- Every directive bit, from a stand-in program ---------------------------
 
@@ -274,13 +356,23 @@ answer()
     export FAKE_ANSWER=$1
 }
 
+# The rows below also check the debug lines that only their directives write.
+export BASH_COMP_DEBUG_FILE=$FIXTURE/debug.log
+
 complete_line 'bexil x ' bexil x ''
 expect 'no answer at all'
+
+# Without a ":N" line the last line still goes, and the directive is 0.
+answer 'alpha\nalpine\nbeta'
+complete_line 'bexil x ' bexil x ''
+expect 'no directive line' alpha alpine
+expect_compopt 'no directive line' no '+o default'
 
 answer 'foo\n:1'
 complete_line 'bexil x ' bexil x ''
 expect 'Error'
 expect_compopt 'Error' yes '+o default'
+expect_debug_line 'Error' 'the program reported an error: completing nothing'
 
 answer 'foo=\n:2'
 complete_line 'bexil x f' bexil x f
@@ -302,19 +394,37 @@ complete_line 'bexil x --opt=a:b' bexil x --opt = a : b
 expect 'colon in a flag value' bc
 expect_args 'colon in a flag value' __complete x --opt=a:b
 
+# Readline replaces what follows the "=", so only that part is offered.
+answer 'key=value\n:4'
+complete_line 'bexil x key=va' bexil x key = va
+expect 'equals sign in the word' value
+expect_args 'equals sign in the word' __complete x key=va
+
+# ":" breaks words wherever it stands in COMP_WORDBREAKS.
+default_breaks=$COMP_WORDBREAKS
+COMP_WORDBREAKS=$' \t\n:"\'><=;|&('
+answer 'a:bc\n:4'
+complete_line 'bexil x a:b' bexil x a : b
+expect 'colon inside the word breaks' bc
+expect_args 'colon inside the word breaks' __complete x a:b
+COMP_WORDBREAKS=$default_breaks
+
 answer 'txt\nmd\n:8'
 complete_line 'bexil x ' bexil x ''
 expect_sorted 'FilterFileExt' alpha.txt beta.md other sub
 expect_compopt 'FilterFileExt' yes '-o filenames'
+expect_debug_line 'FilterFileExt' 'files with the extensions: txt|md'
 complete_line 'bexil x --file=al' bexil x --file = al
 expect_sorted 'FilterFileExt after "="' alpha.txt
 
 answer ':16'
 complete_line 'bexil x ' bexil x ''
 expect_sorted 'FilterDirs' other sub
+expect_debug_line 'FilterDirs' 'directories in: .'
 answer 'sub\n:16'
 complete_line 'bexil x ' bexil x ''
 expect_sorted 'FilterDirs inside a directory' inner
+expect_debug_line 'FilterDirs inside a directory' 'directories in: sub'
 [[ $PWD == "$FIXTURE/work" ]] || fail "FilterDirs changed the working directory to $PWD"
 
 answer '_activeHelp_ type a title\nfoo\n:4'
@@ -327,7 +437,7 @@ unset COMP_TYPE
 expect 'active help on the second TAB' foo
 grep -qxF 'type a title' "$stderr_log" || fail "active help on the second TAB: got $(<"$stderr_log")"
 
-unset FAKE_ANSWER
+unset FAKE_ANSWER BASH_COMP_DEBUG_FILE
 PATH=$real_path
 
 [[ -e PWNED || -e $HOME/PWNED ]] && fail 'PWNED exists'

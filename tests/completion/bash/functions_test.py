@@ -52,8 +52,12 @@ def main():
     fixture = Fixture(bexil)
     try:
         body = os.path.join(os.path.dirname(os.path.abspath(__file__)), "functions_test.bash")
-        run = subprocess.run(["bash", "--norc", "--noprofile", body, mode],
-                             cwd=fixture.work, env=fixture.env(), timeout=100)
+        # Once as bash starts, once for a user who keeps globbing off.
+        status = 0
+        for user_setting in ("", "set -f"):
+            run = subprocess.run(["bash", "--norc", "--noprofile", body, mode, user_setting],
+                                 cwd=fixture.work, env=fixture.env(), timeout=100)
+            status = status or run.returncode
         if fixture.pwned():
             print("FAIL: PWNED created:", fixture.pwned())
             return 1
@@ -64,7 +68,7 @@ def main():
             print("FAIL [%s] one TAB: %d process(es) started, %s candidate(s); want 1 and 4"
                   % (mode, forks, offered))
             return 1
-        return run.returncode
+        return status
     finally:
         fixture.close()
 

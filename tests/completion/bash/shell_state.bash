@@ -1,0 +1,26 @@
+# shellcheck shell=bash
+# Sourced by the bash drivers. A TAB runs inside the user's own shell, so it
+# must leave that shell as it found it; `shell_state` prints what it could
+# disturb, for a snapshot before and after each TAB.
+
+# shell_state: print the options of `set -o` and `shopt`, every variable
+# with its value (IFS among them) and every function with its body. Left out
+# are the variables that bash itself changes at every command, or while
+# completing or running a key binding, and COMPREPLY, the answer of a TAB.
+shell_state()
+{
+    local name
+    set -o
+    shopt
+    while IFS= read -r name; do
+        case $name in
+        _ | BASH_ARGC | BASH_ARGV | BASH_COMMAND | BASH_LINENO | BASH_SOURCE | BASH_SUBSHELL | \
+            BASHPID | COMP_CWORD | COMP_KEY | COMP_LINE | COMP_POINT | COMP_TYPE | COMP_WORDS | \
+            COMPREPLY | EPOCHREALTIME | EPOCHSECONDS | FUNCNAME | HISTCMD | LINENO | PIPESTATUS | \
+            RANDOM | READLINE_ARGUMENT | READLINE_LINE | READLINE_MARK | READLINE_POINT | \
+            SECONDS | SRANDOM) ;;
+        *) declare -p "$name" ;;
+        esac
+    done < <(compgen -v)
+    declare -f
+}
