@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/wide_text.h"
 #include "tests/support/expected_texts.h"
+#include "tests/support/files.h"
 #include "tests/support/run.h"
 
 namespace tests {
@@ -27,18 +26,6 @@ RunResult runWith(const std::vector<std::string>& env, const std::vector<std::st
   options.env = env;
   options.cwd = cwd;
   return runBexil(args, options);
-}
-
-bool exists(const std::string& path) { return fs::exists(fs::path(base::widen(path))); }
-
-void writeFile(const std::string& path, const std::string& bytes = "x") {
-  std::ofstream(fs::path(base::widen(path)), std::ios::binary) << bytes;
-}
-
-std::string fileBytes(const std::string& path) {
-  std::ostringstream bytes;
-  bytes << std::ifstream(fs::path(base::widen(path)), std::ios::binary).rdbuf();
-  return bytes.str();
 }
 
 void expectFatal(const RunResult& result, const std::string& text) {
@@ -109,7 +96,7 @@ TEST(DataDirectory, HomeIsReadWithEitherSeparator) {
   TempDir base;
   const std::string home = base.path() + "\\home";
   fs::create_directory(fs::path(base::widen(home)));
-  writeFile(home + "\\.bexil");
+  writeFile(home + "\\.bexil", "x");
   std::string forward = home;
   for (char& c : forward)
     if (c == '\\') c = '/';
@@ -129,7 +116,7 @@ TEST(DataDirectory, RelativeHomeIsResolvedAgainstTheWorkingDirectory) {
   TempDir cwd;
   EXPECT_EQ(runWith({"HOME=rel/home"}, {"add", "-t", "a", "-d", "b"}, cwd.path()).status, 0);
   EXPECT_TRUE(exists(cwd.path() + "\\rel\\home\\.bexil\\todos.db"));
-  writeFile(cwd.path() + "\\rel\\.bexil");
+  writeFile(cwd.path() + "\\rel\\.bexil", "x");
   expectFatal(runWith({"HOME=.\\rel\\..\\rel/"}, {"list"}, cwd.path()),
               "mkdir rel\\.bexil: not a directory");
 }
@@ -169,7 +156,7 @@ TEST(CompletionDebugFile, EveryLineIsAppendedAtTheEnd) {
   };
   request();
   request();
-  EXPECT_EQ(fileBytes(log), earlier + unknownFoo + unknownFoo);
+  EXPECT_EQ(readFile(log), earlier + unknownFoo + unknownFoo);
 
   // Lines that overwrote one another, or went between the bytes of another,
   // would leave fewer or garbled lines.
@@ -183,7 +170,7 @@ TEST(CompletionDebugFile, EveryLineIsAppendedAtTheEnd) {
   for (std::thread& writer : writers) writer.join();
   std::string expected = earlier;
   for (int line = 0; line < 2 + kWriters * kRequestsEach; ++line) expected += unknownFoo;
-  EXPECT_EQ(fileBytes(log), expected);
+  EXPECT_EQ(readFile(log), expected);
 }
 
 }  // namespace

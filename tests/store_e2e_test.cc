@@ -3,7 +3,6 @@
 // file is changed by a command that could not read it.
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -21,10 +20,6 @@
 
 namespace tests {
 namespace {
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Runs SQL on the database at `path` as another program would; its failure
 // is the test's.
