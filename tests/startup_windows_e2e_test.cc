@@ -13,6 +13,7 @@
 #include "base/wide_text.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/files.h"
+#include "tests/support/listing.h"
 #include "tests/support/run.h"
 
 namespace tests {
@@ -56,17 +57,11 @@ TEST(Home, FreshUserProfileHoldsTheTodos) {
     std::string out;
   } steps[] = {
       {{"add", "-t", "Milk", "-d", "Shop"}, "Todo added successfully!\n"},
-      {{"list"},
-       "\nPending Todos:\n-------------\n[1] Milk\n    Shop\n\n"
-       "Completed Todos:\n---------------\nNo completed todos!\n"},
+      {{"list"}, expected::listing({{1, "Milk", "Shop"}}, {})},
       {{"complete", "-i", "1"}, "Todo 1 marked as completed!\n"},
-      {{"list"},
-       "\nPending Todos:\n-------------\nNo pending todos!\n\n"
-       "Completed Todos:\n---------------\n[1] Milk\n    Shop\n\n"},
+      {{"list"}, expected::listing({}, {{1, "Milk", "Shop"}})},
       {{"remove", "-i", "1"}, "Todo 1 removed successfully!\n"},
-      {{"list"},
-       "\nPending Todos:\n-------------\nNo pending todos!\n\n"
-       "Completed Todos:\n---------------\nNo completed todos!\n"},
+      {{"list"}, expected::kEmptyList},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE("bexil " + testing::PrintToString(step.args));
@@ -131,9 +126,7 @@ TEST(Unicode, ProfileAndArgumentsOutsideTheCodePage) {
   const std::vector<std::string> env = {"USERPROFILE=" + profile};
   EXPECT_EQ(runWith(env, {"add", "-t", title, "-d", description}).out,
             "Todo added successfully!\n");
-  EXPECT_EQ(runWith(env, {"list"}).out,
-            "\nPending Todos:\n-------------\n[1] " + title + "\n    " + description +
-                "\n\nCompleted Todos:\n---------------\nNo completed todos!\n");
+  EXPECT_EQ(runWith(env, {"list"}).out, expected::listing({{1, title, description}}, {}));
   EXPECT_TRUE(exists(profile + "\\.bexil\\todos.db"));
   EXPECT_EQ(runWith(env, {"add", "-t", "", "-d", ""}).status, 0);
 }

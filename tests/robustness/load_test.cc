@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/support/database.h"
+#include "tests/support/listing.h"
 #include "tests/support/run.h"
 
 namespace tests {
@@ -68,8 +69,8 @@ struct Tally {
 // Both sections, each to-do in at most one of them: a listing reads one
 // state of the file, whatever commits while it runs.
 bool isWholeListing(const std::string& out) {
-  if (!out.starts_with("\nPending Todos:\n-------------\n") ||
-      out.find("Completed Todos:\n---------------\n") == std::string::npos)
+  if (!out.starts_with(expected::kPendingHeading) ||
+      out.find(expected::kCompletedHeading) == std::string::npos)
     return false;
   std::set<std::string> ids;
   for (size_t line = 0; line < out.size();) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/command_table.h"
+#include "tests/support/listing.h"
 
 // The help, usage and report texts the program must print, byte for byte,
 // written out once so that every end-to-end table compares against the same
@@ -177,9 +178,7 @@ Flags:
 )";
 
 // The listing of an empty table.
-inline const std::string kEmptyList =
-    "\nPending Todos:\n-------------\nNo pending todos!\n\n"
-    "Completed Todos:\n---------------\nNo completed todos!\n";
+inline const std::string kEmptyList = listing({}, {});
 
 // What the help command reports for words that name no command.
 inline std::string unknownHelpTopic(const std::string& quotedWords) {
