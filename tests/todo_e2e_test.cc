@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "tests/support/cli_case.h"
+#include "tests/support/command_table.h"
 #include "tests/support/expected_texts.h"
+#include "tests/support/fixture.h"
 #include "tests/support/listing.h"
 #include "tests/support/run.h"
 
@@ -163,8 +165,9 @@ TEST_F(TodoHome, ExtremeIdsFindNothing) {
 }
 
 // A result line that can't be written is a failure, not a success: the
-// fatal line with the write's reason and status 1, for a full device and for
-// a closed standard output alike. A file-size limit of 0 refuses the
+// fatal line with the write's reason and status 1, for every sample of the
+// command list on its fixture, for a full device and for a closed standard
+// output alike. A file-size limit of 0 refuses the
 // database's writes first, and the listing's. (Set up by /bin/sh: POSIX
 // means only.)
 #ifndef _WIN32
@@ -183,22 +186,19 @@ TEST(UnwritableOutput, EndsEveryCommandWithTheWriteError) {
       {">\"$HOME/out\"", "file too large", "disk I/O error: file too large",
        "trap '' XFSZ; ulimit -f 0; "},
   };
-  const std::vector<std::vector<std::string>> commands = {
-      {"add", "-t", "b", "-d", "c"}, {"complete", "-i", "1"}, {"remove", "-i", "1"}, {"list"}};
   for (const auto& stream : streams) {
-    for (const std::vector<std::string>& command : commands) {
-      SCOPED_TRACE(command.front() + " " + stream.redirection);
+    for (const Sample& sample : samples()) {
+      SCOPED_TRACE(sample.command + " " + stream.redirection);
       TempDir home;
-      ASSERT_EQ(runBexilIn(home.path(), {"add", "-t", "a", "-d", "b"}).out, kAdded);
+      placeFixture(home.path());
       RunOptions options;
       options.env = {"HOME=" + home.path()};
       std::vector<std::string> args = {
           "/bin/sh", "-c", std::string(stream.setup) + "exec \"$0\" \"$@\" " + stream.redirection,
           bexilBinary()};
-      args.insert(args.end(), command.begin(), command.end());
+      args.insert(args.end(), sample.args.begin(), sample.args.end());
       const RunResult result = runProgram(args, options);
-      const bool writes = command.front() != "list";
-      const std::string failure = writes && stream.databaseFailure != nullptr
+      const std::string failure = sample.writes && stream.databaseFailure != nullptr
                                       ? stream.databaseFailure
                                       : std::string("write /dev/stdout: ") + stream.reason;
       EXPECT_EQ(result.status, 1);

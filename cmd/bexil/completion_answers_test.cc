@@ -73,7 +73,7 @@ TEST(CompletionAnswersTest, MatchTheTableOfAnswers) {
       {{"-"}, "--help\thelp for bexil\n-h\thelp for bexil\n:4\n", noFile},
       {{"add", ""}, kAddFlags + ":0\n", dflt},
       {{"add", "-"}, kAddFlags + ":4\n", noFile},
-      {{"add", "--ti"}, "--title\tTitle of the todo\n:4\n", noFile},
+      {{"add", "--ti"}, "--title\t" + tests::flagNamed("add", "title").usage + "\n:4\n", noFile},
       {{"add", "--title", "x", ""}, flagCandidates("add", {"title"}) + ":0\n", dflt},
       {{"add", "-t", "x", "-d", "y", "-"}, "--help\thelp for add\n-h\thelp for add\n:4\n", noFile},
       {{"add", "-t", "x", "-d", "y", ""}, ":0\n", dflt},
