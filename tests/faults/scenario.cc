@@ -111,19 +111,21 @@ const std::vector<Command>& commands() {
   return all;
 }
 
-std::vector<std::string> commandLabels() {
+namespace {
+
+// The labels of the commands made from `sampled`, the first add last.
+std::vector<std::string> labelsOf(const std::vector<Sample>& sampled) {
   std::vector<std::string> labels;
-  for (const Sample& sample : samples()) labels.push_back(sample.command);
+  for (const Sample& sample : sampled) labels.push_back(sample.command);
   labels.push_back(kFirstAdd);
   return labels;
 }
 
-std::vector<std::string> writingCommandLabels() {
-  std::vector<std::string> labels;
-  for (const Sample& sample : writingSamples()) labels.push_back(sample.command);
-  labels.push_back(kFirstAdd);
-  return labels;
-}
+}  // namespace
+
+std::vector<std::string> commandLabels() { return labelsOf(samples()); }
+
+std::vector<std::string> writingCommandLabels() { return labelsOf(writingSamples()); }
 
 const Command& commandNamed(const std::string& label) {
   for (const Command& command : commands()) {
