@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "store/store.h"
+#include "tests/support/capture.h"
+#include "tests/support/listing.h"
 #include "tests/support/temp_dir.h"
 
 namespace commands {
@@ -45,12 +47,13 @@ std::string listWithChangeBetweenThePasses(const std::string& dbPath, const std:
   // that waits for this callback to return.
   sqlite3_busy_timeout(between.other, 0);
   sqlite3_auto_extension(reinterpret_cast<void (*)()>(watchConnection));
-  testing::internal::CaptureStdout();
-  const base::Status listed = handleList(dbPath);
-  std::string out = testing::internal::GetCapturedStdout();
+  base::Status listed;
+  const tests::CapturedStreams streams =
+      tests::captureStandardStreams([&] { listed = handleList(dbPath); });
   sqlite3_reset_auto_extension();
   EXPECT_EQ(listed.text(), "");
-  return out;
+  EXPECT_EQ(streams.err, "");
+  return streams.out;
 }
 
 // A change committed while a listing runs is wholly in it or not at all:
@@ -62,23 +65,23 @@ TEST(HandleList, ReadsBothPassesFromOneStateOfTheFile) {
     std::string change;
     std::string listing;
   };
-  const std::string pendingHeading = "\nPending Todos:\n-------------\n";
-  const std::string completedHeading = "Completed Todos:\n---------------\n";
+  // Whichever the change, the listing is that of the state before it.
+  const std::string before = tests::expected::listing({{1, "one", "a"}}, {{2, "two", "b"}});
   const Case cases[] = {
-      {"a pending to-do completed", "UPDATE todos SET completed = 1 WHERE id = 1",
-       pendingHeading + "[1] one\n    a\n\n" + completedHeading + "[2] two\n    b\n\n"},
-      {"a completed to-do removed", "DELETE FROM todos WHERE id = 2",
-       pendingHeading + "[1] one\n    a\n\n" + completedHeading + "[2] two\n    b\n\n"},
+      {"a pending to-do completed", "UPDATE todos SET completed = 1 WHERE id = 1", before},
+      {"a completed to-do removed", "DELETE FROM todos WHERE id = 2", before},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const tests::TempDir dir;
     const std::string dbPath = dir.path() + "/todos.db";
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(handleAdd(dbPath, "one", "a").text(), "");
-    ASSERT_EQ(handleAdd(dbPath, "two", "b").text(), "");
-    ASSERT_EQ(handleComplete(dbPath, 2).text(), "");
-    testing::internal::GetCapturedStdout();
+    std::string failures;
+    tests::captureStandardStreams([&] {
+      failures += handleAdd(dbPath, "one", "a").text();
+      failures += handleAdd(dbPath, "two", "b").text();
+      failures += handleComplete(dbPath, 2).text();
+    });
+    ASSERT_EQ(failures, "");
 
     EXPECT_EQ(listWithChangeBetweenThePasses(dbPath, c.change), c.listing);
     // The change had to wait for the listing's end, and can be made after it.

@@ -28,8 +28,14 @@ headings=$(grep -E '^[A-Z][A-Z ]+$' "$work/page")
 expect_contains "section headings" "$headings" NAME SYNOPSIS DESCRIPTION COMMANDS \
   FILES ENVIRONMENT "EXIT STATUS" EXAMPLES
 words=$(grep -oE -- '(--?)?[A-Za-z][A-Za-z_-]*' "$work/page" | sort -u)
-expect_contains "words of the page" "$words" add list complete remove help completion \
-  --title -t --description -d --id -i --help -h --no-descriptions \
+# Every command and flag of the list the tests share (testlib.sh reads it).
+documented=("${BEXIL_COMMANDS[@]}")
+for command in "${BEXIL_COMMANDS[@]}"; do
+  while IFS=$'\t' read -r shorthand name _; do
+    documented+=("-$shorthand" "--$name")
+  done < <(bexil_flags "$command")
+done
+expect_contains "words of the page" "$words" "${documented[@]}" --help -h --no-descriptions \
   HOME TZ BEXIL_COMPLETION_DESCRIPTIONS BEXIL_ACTIVE_HELP BASH_COMP_DEBUG_FILE \
   CMDLINE_COMPLETION_DESCRIPTIONS CMDLINE_ACTIVE_HELP
 # The messages of the program that the page quotes come out whole, never

@@ -11,6 +11,7 @@
 
 #include "tests/support/cli_case.h"
 #include "tests/support/expected_texts.h"
+#include "tests/support/listing.h"
 #include "tests/support/run.h"
 
 namespace tests {
@@ -57,11 +58,6 @@ const std::vector<AddRow> kAddRows = {
     {"ShortHelpExplicitlyFalse", {"add", "-h=false", "-t", "a", "-d", "b"}, "a", "b"},
 };
 
-std::string listingOf(const std::string& title, const std::string& description) {
-  return "\nPending Todos:\n-------------\n[1] " + title + "\n    " + description +
-         "\n\nCompleted Todos:\n---------------\nNo completed todos!\n";
-}
-
 class AcceptedAddFlags : public testing::TestWithParam<AddRow> {};
 
 TEST_P(AcceptedAddFlags, StoreTheExpectedTodo) {
@@ -72,7 +68,7 @@ TEST_P(AcceptedAddFlags, StoreTheExpectedTodo) {
   EXPECT_EQ(added.err, "");
   EXPECT_EQ(added.status, 0);
   const RunResult listed = runBexilIn(home.path(), {"list"});
-  EXPECT_EQ(listed.out, listingOf(row.title, row.description));
+  EXPECT_EQ(listed.out, expected::listing({{1, row.title, row.description}}, {}));
   EXPECT_EQ(listed.err, "");
   EXPECT_EQ(listed.status, 0);
 }

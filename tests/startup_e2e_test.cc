@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,20 +37,11 @@ RunResult runWith(std::vector<std::string> env, const std::vector<std::string>& 
   return runBexil(args, options);
 }
 
-bool exists(const std::string& path) {
-  struct stat info {};
-  return lstat(path.c_str(), &info) == 0;
-}
-
 // Permission bits of a directory, or -1 when `path` is no directory.
 int directoryMode(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return -1;
   return static_cast<int>(info.st_mode & 07777);
-}
-
-void writeFile(const std::string& path, const std::string& content) {
-  std::ofstream(path) << content;
 }
 
 std::string fatalLine(const std::string& text) { return "<time> " + text + "\n"; }

@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/wide_text.h"
 #include "tests/support/expected_texts.h"
+#include "tests/support/files.h"
+#include "tests/support/listing.h"
 #include "tests/support/run.h"
 
 namespace tests {
@@ -27,18 +27,6 @@ RunResult runWith(const std::vector<std::string>& env, const std::vector<std::st
   options.env = env;
   options.cwd = cwd;
   return runBexil(args, options);
-}
-
-bool exists(const std::string& path) { return fs::exists(fs::path(base::widen(path))); }
-
-void writeFile(const std::string& path, const std::string& bytes = "x") {
-  std::ofstream(fs::path(base::widen(path)), std::ios::binary) << bytes;
-}
-
-std::string fileBytes(const std::string& path) {
-  std::ostringstream bytes;
-  bytes << std::ifstream(fs::path(base::widen(path)), std::ios::binary).rdbuf();
-  return bytes.str();
 }
 
 void expectFatal(const RunResult& result, const std::string& text) {
@@ -69,17 +57,11 @@ TEST(Home, FreshUserProfileHoldsTheTodos) {
     std::string out;
   } steps[] = {
       {{"add", "-t", "Milk", "-d", "Shop"}, "Todo added successfully!\n"},
-      {{"list"},
-       "\nPending Todos:\n-------------\n[1] Milk\n    Shop\n\n"
-       "Completed Todos:\n---------------\nNo completed todos!\n"},
+      {{"list"}, expected::listing({{1, "Milk", "Shop"}}, {})},
       {{"complete", "-i", "1"}, "Todo 1 marked as completed!\n"},
-      {{"list"},
-       "\nPending Todos:\n-------------\nNo pending todos!\n\n"
-       "Completed Todos:\n---------------\n[1] Milk\n    Shop\n\n"},
+      {{"list"}, expected::listing({}, {{1, "Milk", "Shop"}})},
       {{"remove", "-i", "1"}, "Todo 1 removed successfully!\n"},
-      {{"list"},
-       "\nPending Todos:\n-------------\nNo pending todos!\n\n"
-       "Completed Todos:\n---------------\nNo completed todos!\n"},
+      {{"list"}, expected::kEmptyList},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE("bexil " + testing::PrintToString(step.args));
@@ -109,7 +91,7 @@ TEST(DataDirectory, HomeIsReadWithEitherSeparator) {
   TempDir base;
   const std::string home = base.path() + "\\home";
   fs::create_directory(fs::path(base::widen(home)));
-  writeFile(home + "\\.bexil");
+  writeFile(home + "\\.bexil", "x");
   std::string forward = home;
   for (char& c : forward)
     if (c == '\\') c = '/';
@@ -129,7 +111,7 @@ TEST(DataDirectory, RelativeHomeIsResolvedAgainstTheWorkingDirectory) {
   TempDir cwd;
   EXPECT_EQ(runWith({"HOME=rel/home"}, {"add", "-t", "a", "-d", "b"}, cwd.path()).status, 0);
   EXPECT_TRUE(exists(cwd.path() + "\\rel\\home\\.bexil\\todos.db"));
-  writeFile(cwd.path() + "\\rel\\.bexil");
+  writeFile(cwd.path() + "\\rel\\.bexil", "x");
   expectFatal(runWith({"HOME=.\\rel\\..\\rel/"}, {"list"}, cwd.path()),
               "mkdir rel\\.bexil: not a directory");
 }
@@ -144,9 +126,7 @@ TEST(Unicode, ProfileAndArgumentsOutsideTheCodePage) {
   const std::vector<std::string> env = {"USERPROFILE=" + profile};
   EXPECT_EQ(runWith(env, {"add", "-t", title, "-d", description}).out,
             "Todo added successfully!\n");
-  EXPECT_EQ(runWith(env, {"list"}).out,
-            "\nPending Todos:\n-------------\n[1] " + title + "\n    " + description +
-                "\n\nCompleted Todos:\n---------------\nNo completed todos!\n");
+  EXPECT_EQ(runWith(env, {"list"}).out, expected::listing({{1, title, description}}, {}));
   EXPECT_TRUE(exists(profile + "\\.bexil\\todos.db"));
   EXPECT_EQ(runWith(env, {"add", "-t", "", "-d", ""}).status, 0);
 }
@@ -169,7 +149,7 @@ TEST(CompletionDebugFile, EveryLineIsAppendedAtTheEnd) {
   };
   request();
   request();
-  EXPECT_EQ(fileBytes(log), earlier + unknownFoo + unknownFoo);
+  EXPECT_EQ(readFile(log), earlier + unknownFoo + unknownFoo);
 
   // Lines that overwrote one another, or went between the bytes of another,
   // would leave fewer or garbled lines.
@@ -183,7 +163,7 @@ TEST(CompletionDebugFile, EveryLineIsAppendedAtTheEnd) {
   for (std::thread& writer : writers) writer.join();
   std::string expected = earlier;
   for (int line = 0; line < 2 + kWriters * kRequestsEach; ++line) expected += unknownFoo;
-  EXPECT_EQ(fileBytes(log), expected);
+  EXPECT_EQ(readFile(log), expected);
 }
 
 }  // namespace

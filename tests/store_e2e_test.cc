@@ -3,7 +3,6 @@
 // file is changed by a command that could not read it.
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -17,14 +16,11 @@
 
 #include "tests/support/database.h"
 #include "tests/support/files.h"
+#include "tests/support/listing.h"
 #include "tests/support/run.h"
 
 namespace tests {
 namespace {
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Runs SQL on the database at `path` as another program would; its failure
 // is the test's.
@@ -65,9 +61,7 @@ TEST_F(StoreHome, FileThatIsNotADatabaseIsLeftAlone) {
 TEST_F(StoreHome, EmptyFileIsAnEmptyDatabase) {
   writeFile(db_, "");
   EXPECT_EQ(run({"add", "-t", "a", "-d", "b"}).out, "Todo added successfully!\n");
-  EXPECT_EQ(run({"list"}).out,
-            "\nPending Todos:\n-------------\n[1] a\n    b\n\nCompleted Todos:\n"
-            "---------------\nNo completed todos!\n");
+  EXPECT_EQ(run({"list"}).out, expected::listing({{1, "a", "b"}}, {}));
 }
 
 // Files and tables that another program left so that SQLite refuses the
@@ -128,12 +122,12 @@ TEST_F(StoreHome, RowsThatCannotBeReadEndTheListingWhereTheyStand) {
   expectFatal({"list"},
               "sql: Scan error on column index 2, name \"description\": converting NULL to "
               "string is unsupported",
-              "\nPending Todos:\n-------------\n[1] first\n    ok\n\n");
+              expected::kPendingHeading + expected::listedRow({1, "first", "ok"}));
   prepare(db_, "UPDATE todos SET description = 'fine', completed = NULL WHERE id = 2;");
   expectFatal({"list"},
               "sql: Scan error on column index 3, name \"completed\": sqlvalue: couldn't convert "
               "<nil> (<nil>) into type bool",
-              "\nPending Todos:\n-------------\n");
+              expected::kPendingHeading);
 }
 
 // Texts as another program may store them: an empty blob has no bytes at
@@ -149,11 +143,12 @@ TEST_F(StoreHome, TextsOfEveryKindAsOtherProgramsStoreThem) {
                      "INSERT INTO todos (title, description) VALUES"
                      " ('first', 'full'), (X'', X''), ('caf\xc3\xa9', 'more'), ('', ''),"
                      " (X'6869', 42);");
-    EXPECT_EQ(run({"list"}).out,
-              "\nPending Todos:\n-------------\n"
-              "[1] first\n    full\n\n[2] \n    \n\n[3] caf\xc3\xa9\n    more\n\n[4] \n    \n\n"
-              "[5] hi\n    42\n\n"
-              "Completed Todos:\n---------------\nNo completed todos!\n");
+    EXPECT_EQ(run({"list"}).out, expected::listing({{1, "first", "full"},
+                                                    {2, "", ""},
+                                                    {3, "caf\xc3\xa9", "more"},
+                                                    {4, "", ""},
+                                                    {5, "hi", "42"}},
+                                                   {}));
   }
 }
 
@@ -165,10 +160,7 @@ TEST_F(StoreHome, OddCompletionValuesWrittenByOtherPrograms) {
   // 2 and 'true' read as completed but are not what the completed query
   // selects; '1' was stored as the number 1; -1 sorts first.
   EXPECT_EQ(run({"list"}).out,
-            "\nPending Todos:\n-------------\n"
-            "[2] minus\n    d\n\n[5] zero\n    d\n\n"
-            "Completed Todos:\n---------------\n"
-            "[4] text one\n    d\n\n");
+            expected::listing({{2, "minus", "d"}, {5, "zero", "d"}}, {{4, "text one", "d"}}));
 }
 
 }  // namespace

@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "tests/support/cli_case.h"
+#include "tests/support/command_table.h"
 #include "tests/support/expected_texts.h"
+#include "tests/support/fixture.h"
+#include "tests/support/listing.h"
 #include "tests/support/run.h"
 
 namespace tests {
 namespace {
+
+using expected::listing;
 
 constexpr const char* kAdded = "Todo added successfully!\n";
 
@@ -35,12 +40,6 @@ class TodoHome : public testing::Test {
   TempDir home_;
 };
 
-std::string pendingHeading() { return "\nPending Todos:\n-------------\n"; }
-std::string completedHeading() { return "Completed Todos:\n---------------\n"; }
-std::string row(const std::string& id, const std::string& title, const std::string& description) {
-  return "[" + id + "] " + title + "\n    " + description + "\n\n";
-}
-
 TEST_F(TodoHome, ListOfEmptyTableShowsBothEmptySections) {
   EXPECT_EQ(run({"list"}), expected::kEmptyList);
 }
@@ -51,20 +50,8 @@ TEST_F(TodoHome, WorkedExampleListsPendingThenCompleted) {
   add("Call the plumber", "about the leak");
   EXPECT_EQ(run({"complete", "--id", "2"}), "Todo 2 marked as completed!\n");
   EXPECT_EQ(run({"list"}),
-            "\n"
-            "Pending Todos:\n"
-            "-------------\n"
-            "[1] Buy milk\n"
-            "    2 litres\n"
-            "\n"
-            "[3] Call the plumber\n"
-            "    about the leak\n"
-            "\n"
-            "Completed Todos:\n"
-            "---------------\n"
-            "[2] Write report\n"
-            "    \n"
-            "\n");
+            listing({{1, "Buy milk", "2 litres"}, {3, "Call the plumber", "about the leak"}},
+                    {{2, "Write report", ""}}));
 }
 
 TEST_F(TodoHome, OnlyCompletedTodos) {
@@ -72,24 +59,21 @@ TEST_F(TodoHome, OnlyCompletedTodos) {
   add("c", "d");
   run({"complete", "-i", "2"});
   run({"complete", "-i", "1"});
-  EXPECT_EQ(run({"list"}), pendingHeading() + "No pending todos!\n\n" + completedHeading() +
-                               row("1", "a", "b") + row("2", "c", "d"));
+  EXPECT_EQ(run({"list"}), listing({}, {{1, "a", "b"}, {2, "c", "d"}}));
 }
 
 TEST_F(TodoHome, OnlyPendingTodosEndWithNoCompletedLine) {
   add("a", "b");
   add("c", "d");
-  EXPECT_EQ(run({"list"}), pendingHeading() + row("1", "a", "b") + row("2", "c", "d") +
-                               completedHeading() + "No completed todos!\n");
+  EXPECT_EQ(run({"list"}), listing({{1, "a", "b"}, {2, "c", "d"}}, {}));
 }
 
 TEST_F(TodoHome, SectionsKeepAscendingIdsWhateverTheCompletionOrder) {
   for (const char* title : {"one", "two", "three", "four", "five"}) add(title, "");
   run({"complete", "-i", "4"});
   run({"complete", "-i", "2"});
-  EXPECT_EQ(run({"list"}), pendingHeading() + row("1", "one", "") + row("3", "three", "") +
-                               row("5", "five", "") + completedHeading() + row("2", "two", "") +
-                               row("4", "four", ""));
+  EXPECT_EQ(run({"list"}), listing({{1, "one", ""}, {3, "three", ""}, {5, "five", ""}},
+                                   {{2, "two", ""}, {4, "four", ""}}));
 }
 
 TEST_F(TodoHome, CompleteReportsFoundAndNotFound) {
@@ -99,8 +83,7 @@ TEST_F(TodoHome, CompleteReportsFoundAndNotFound) {
   EXPECT_EQ(run({"complete", "-i", "2"}), "No todo found with ID 2\n");
   EXPECT_EQ(run({"complete", "--id", "0"}), "No todo found with ID 0\n");
   EXPECT_EQ(run({"complete", "--id", "-3"}), "No todo found with ID -3\n");
-  EXPECT_EQ(run({"list"}),
-            pendingHeading() + "No pending todos!\n\n" + completedHeading() + row("1", "a", "b"));
+  EXPECT_EQ(run({"list"}), listing({}, {{1, "a", "b"}}));
 }
 
 TEST_F(TodoHome, RemoveReportsFoundThenNotFound) {
@@ -110,8 +93,7 @@ TEST_F(TodoHome, RemoveReportsFoundThenNotFound) {
   EXPECT_EQ(run({"remove", "-i", "2"}), "No todo found with ID 2\n");
   EXPECT_EQ(run({"remove", "-i", "0"}), "No todo found with ID 0\n");
   EXPECT_EQ(run({"remove", "-i", "-1"}), "No todo found with ID -1\n");
-  EXPECT_EQ(run({"list"}),
-            pendingHeading() + row("1", "a", "b") + completedHeading() + "No completed todos!\n");
+  EXPECT_EQ(run({"list"}), listing({{1, "a", "b"}}, {}));
 }
 
 TEST_F(TodoHome, RemoveCompletedTodo) {
@@ -127,19 +109,16 @@ TEST_F(TodoHome, IdsAreNeverReused) {
   add("c", "");
   run({"remove", "-i", "3"});
   add("d", "");
-  EXPECT_EQ(run({"list"}), pendingHeading() + row("1", "a", "") + row("2", "b", "") +
-                               row("4", "d", "") + completedHeading() + "No completed todos!\n");
+  EXPECT_EQ(run({"list"}), listing({{1, "a", ""}, {2, "b", ""}, {4, "d", ""}}, {}));
   for (const char* id : {"1", "2", "4"}) run({"remove", "-i", id});
   add("e", "");
-  EXPECT_EQ(run({"list"}),
-            pendingHeading() + row("5", "e", "") + completedHeading() + "No completed todos!\n");
+  EXPECT_EQ(run({"list"}), listing({{5, "e", ""}}, {}));
 }
 
 TEST_F(TodoHome, SameTitleAddsNewRows) {
   add("same", "x");
   add("same", "x");
-  EXPECT_EQ(run({"list"}), pendingHeading() + row("1", "same", "x") + row("2", "same", "x") +
-                               completedHeading() + "No completed todos!\n");
+  EXPECT_EQ(run({"list"}), listing({{1, "same", "x"}, {2, "same", "x"}}, {}));
 }
 
 TEST_F(TodoHome, TextsArePrintedRaw) {
@@ -148,14 +127,12 @@ TEST_F(TodoHome, TextsArePrintedRaw) {
   std::string description = "Caf\xc3\xa9 \\n \"quoted\"\t\xff";
   if (!argumentsPassable({description})) description.pop_back();
   add(title, description);
-  EXPECT_EQ(run({"list"}), pendingHeading() + row("1", title, description) + completedHeading() +
-                               "No completed todos!\n");
+  EXPECT_EQ(run({"list"}), listing({{1, title, description}}, {}));
 }
 
 TEST_F(TodoHome, EmptyTitleAndDescription) {
   EXPECT_EQ(run({"add", "-t", "", "-d", ""}), kAdded);
-  EXPECT_EQ(run({"list"}),
-            pendingHeading() + "[1] \n    \n\n" + completedHeading() + "No completed todos!\n");
+  EXPECT_EQ(run({"list"}), listing({{1, "", ""}}, {}));
 }
 
 // Rows are read into storage kept from one row to the next: an empty text
@@ -167,8 +144,8 @@ TEST_F(TodoHome, EmptyTextsAfterFilledOnes) {
   add("", "");
   run({"complete", "-i", "3"});
   run({"complete", "-i", "4"});
-  EXPECT_EQ(run({"list"}), pendingHeading() + row("1", "first", "full") + row("2", "", "") +
-                               completedHeading() + row("3", "third", "more") + row("4", "", ""));
+  EXPECT_EQ(run({"list"}),
+            listing({{1, "first", "full"}, {2, "", ""}}, {{3, "third", "more"}, {4, "", ""}}));
 }
 
 TEST_F(TodoHome, ExtraPositionalWordsAreIgnored) {
@@ -176,8 +153,7 @@ TEST_F(TodoHome, ExtraPositionalWordsAreIgnored) {
   EXPECT_EQ(run({"add", "-t", "c", "-d", "d", "extra"}), kAdded);
   EXPECT_EQ(run({"complete", "-i", "1", "extra"}), "Todo 1 marked as completed!\n");
   EXPECT_EQ(run({"remove", "-i", "2", "extra"}), "Todo 2 removed successfully!\n");
-  EXPECT_EQ(run({"list", "extra"}),
-            pendingHeading() + "No pending todos!\n\n" + completedHeading() + row("1", "a", "b"));
+  EXPECT_EQ(run({"list", "extra"}), listing({}, {{1, "a", "b"}}));
 }
 
 TEST_F(TodoHome, ExtremeIdsFindNothing) {
@@ -189,8 +165,9 @@ TEST_F(TodoHome, ExtremeIdsFindNothing) {
 }
 
 // A result line that can't be written is a failure, not a success: the
-// fatal line with the write's reason and status 1, for a full device and for
-// a closed standard output alike. A file-size limit of 0 refuses the
+// fatal line with the write's reason and status 1, for every sample of the
+// command list on its fixture, for a full device and for a closed standard
+// output alike. A file-size limit of 0 refuses the
 // database's writes first, and the listing's. (Set up by /bin/sh: POSIX
 // means only.)
 #ifndef _WIN32
@@ -209,22 +186,19 @@ TEST(UnwritableOutput, EndsEveryCommandWithTheWriteError) {
       {">\"$HOME/out\"", "file too large", "disk I/O error: file too large",
        "trap '' XFSZ; ulimit -f 0; "},
   };
-  const std::vector<std::vector<std::string>> commands = {
-      {"add", "-t", "b", "-d", "c"}, {"complete", "-i", "1"}, {"remove", "-i", "1"}, {"list"}};
   for (const auto& stream : streams) {
-    for (const std::vector<std::string>& command : commands) {
-      SCOPED_TRACE(command.front() + " " + stream.redirection);
+    for (const Sample& sample : samples()) {
+      SCOPED_TRACE(sample.command + " " + stream.redirection);
       TempDir home;
-      ASSERT_EQ(runBexilIn(home.path(), {"add", "-t", "a", "-d", "b"}).out, kAdded);
+      placeFixture(home.path());
       RunOptions options;
       options.env = {"HOME=" + home.path()};
       std::vector<std::string> args = {
           "/bin/sh", "-c", std::string(stream.setup) + "exec \"$0\" \"$@\" " + stream.redirection,
           bexilBinary()};
-      args.insert(args.end(), command.begin(), command.end());
+      args.insert(args.end(), sample.args.begin(), sample.args.end());
       const RunResult result = runProgram(args, options);
-      const bool writes = command.front() != "list";
-      const std::string failure = writes && stream.databaseFailure != nullptr
+      const std::string failure = sample.writes && stream.databaseFailure != nullptr
                                       ? stream.databaseFailure
                                       : std::string("write /dev/stdout: ") + stream.reason;
       EXPECT_EQ(result.status, 1);

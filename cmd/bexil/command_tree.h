@@ -5,7 +5,7 @@
 
 namespace cmd {
 
-// The root `bexil` of the command tree: its four to-do commands and the
+// The root `bexil` of the command tree: its to-do commands and the
 // command line's own (help, completion). A constant, built by the compiler.
 // The to-do commands read where the database is from the ProgramState
 // (startup.h) that the line they run carries; the other commands need none.

@@ -79,7 +79,7 @@ TEST(CompletionAnswersTest, MatchTheTableOfAnswers) {
       {{"add", "-"}, kAddFlags + ":4\n", noFile},
       // A lone "-" before the word names no flag awaiting a value.
       {{"add", "-", ""}, kAddFlags + ":0\n", dflt},
-      {{"add", "--ti"}, "--title\tTitle of the todo\n:4\n", noFile},
+      {{"add", "--ti"}, "--title\t" + tests::flagNamed("add", "title").usage + "\n:4\n", noFile},
       {{"add", "--title", "x", ""}, flagCandidates("add", {"title"}) + ":0\n", dflt},
       {{"add", "-t", "x", "-d", "y", "-"}, "--help\thelp for add\n-h\thelp for add\n:4\n", noFile},
       {{"add", "-t", "x", "-d", "y", ""}, ":0\n", dflt},

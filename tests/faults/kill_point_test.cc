@@ -1,6 +1,6 @@
-// A kill at every system call. Each of add, complete and remove runs once
-// cleanly on the fixture (and add once more in an empty HOME) to learn the
-// calls it makes on the data directory and its files; then once for every one
+// A kill at every system call. Each sample of the command list that writes
+// runs once cleanly on the fixture (and add's once more in an empty HOME) to
+// learn the calls it makes on the data directory and its files; then once for every one
 // of those calls, killed with SIGKILL as it enters it. The next command, a
 // list or another add, must then work and find exactly the state before or the
 // state after, and the state after whenever the success line was printed.
@@ -196,8 +196,7 @@ TEST_P(KillAtEveryCall, NextCommandsFindTheStateBeforeOrAfter) {
       command.label.c_str(), calls.size(), rollbacks, recoveryKills["list"], recoveryKills["add"]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, KillAtEveryCall,
-                         testing::Values("add", "complete", "remove", "first_add"),
+INSTANTIATE_TEST_SUITE_P(Commands, KillAtEveryCall, testing::ValuesIn(writingCommandLabels()),
                          [](const testing::TestParamInfo<std::string>& row) { return row.param; });
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include "tests/faults/scenario.h"
-#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,21 +7,17 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <thread>
+
+#include "tests/support/command_table.h"
+#include "tests/support/files.h"
+#include "tests/support/fixture.h"
 
 namespace tests {
 
 namespace {
 
-// The listing of the fixture, written out once by hand so that the learned
-// states below rest on something not learned.
-constexpr const char* kFixtureListing =
-    "\nPending Todos:\n-------------\n"
-    "[1] Buy milk\n    2 litres\n\n"
-    "[3] Call the plumber\n    about the leak\n\n"
-    "Completed Todos:\n---------------\n"
-    "[2] Write report\n    \n\n";
+constexpr const char* kFirstAdd = "first_add";
 
 // `text` in double quotes, with newlines and other control bytes escaped.
 std::string quoted(const std::string& text) {
@@ -64,33 +59,21 @@ std::string rowsText(const std::vector<StoredTodo>& rows) {
 }
 
 State makeFixture() {
-  TempDir home;
-  const std::vector<std::vector<std::string>> steps = {
-      {"add", "-t", "Buy milk", "-d", "2 litres"},
-      {"add", "-t", "Write report", "-d", ""},
-      {"add", "-t", "Call the plumber", "-d", "about the leak"},
-      {"complete", "-i", "2"},
-  };
-  for (const std::vector<std::string>& step : steps) {
-    const RunResult run = runBexilIn(home.path(), step);
-    EXPECT_EQ(run.status, 0) << describe(run);
-  }
+  const Home home(fixtureDatabase());
   State state = stateIn(home.path());
-  EXPECT_EQ(state.listing, kFixtureListing);
+  // The learned states below rest on this listing, which the list spells by
+  // hand.
+  EXPECT_EQ(state.listing, sampleOf("list").success);
   return state;
 }
 
 std::vector<Command> makeCommands() {
-  const std::vector<std::string> add = {"add", "-t", "Feed the cat", "-d", "twice"};
-  constexpr const char* kAdded = "Todo added successfully!\n";
-  std::vector<Command> commands = {
-      {"add", add, kAdded, true, false, {}, {}},
-      {"complete", {"complete", "-i", "3"}, "Todo 3 marked as completed!\n", true, false, {}, {}},
-      {"remove", {"remove", "-i", "1"}, "Todo 1 removed successfully!\n", true, false, {}, {}},
-      {"list", {"list"}, kFixtureListing, false, false, {}, {}},
-      // The one run that creates the data directory, the file and the table.
-      {"first_add", add, kAdded, true, true, {}, {}},
-  };
+  std::vector<Command> commands;
+  for (const Sample& sample : samples())
+    commands.push_back({sample.command, sample.args, sample.success, sample.writes, false, {}, {}});
+  // The one run that creates the data directory, the file and the table.
+  const Sample& add = sampleOf("add");
+  commands.push_back({kFirstAdd, add.args, add.success, true, true, {}, {}});
   for (Command& command : commands) {
     if (command.fresh) {
       const Home empty(std::nullopt);
@@ -105,12 +88,6 @@ std::vector<Command> makeCommands() {
     command.after = stateIn(home.path());
   }
   return commands;
-}
-
-bool writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -133,6 +110,22 @@ const std::vector<Command>& commands() {
   static const std::vector<Command> all = makeCommands();
   return all;
 }
+
+namespace {
+
+// The labels of the commands made from `sampled`, the first add last.
+std::vector<std::string> labelsOf(const std::vector<Sample>& sampled) {
+  std::vector<std::string> labels;
+  for (const Sample& sample : sampled) labels.push_back(sample.command);
+  labels.push_back(kFirstAdd);
+  return labels;
+}
+
+}  // namespace
+
+std::vector<std::string> commandLabels() { return labelsOf(samples()); }
+
+std::vector<std::string> writingCommandLabels() { return labelsOf(writingSamples()); }
 
 const Command& commandNamed(const std::string& label) {
   for (const Command& command : commands()) {

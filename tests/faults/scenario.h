@@ -10,10 +10,10 @@
 #include "tests/support/database.h"
 #include "tests/support/run.h"
 
-// The small world the fault enumerations run in: a fixture database made by
-// bexil itself, the four commands with what each prints and leaves behind
-// when nothing fails, fresh homes holding copies of a database, and the
-// checks that every disturbed run ends in.
+// The small world the fault enumerations run in: the samples' fixture
+// database, each sample of the command list with what it prints and leaves
+// behind when nothing fails, fresh homes holding copies of a database, and
+// the checks that every disturbed run ends in.
 
 namespace tests {
 
@@ -43,12 +43,20 @@ struct Command {
 // bexil, which must succeed.
 State stateIn(const std::string& home);
 
-// The fixture: to-dos 1 and 3 pending, 2 completed, made by bexil itself.
+// The samples' fixture (fixture.h), as bexil lists it.
 const State& fixture();
 
-// add, complete, remove and list on the fixture, and the first add in a
-// fresh HOME, each learned from a clean run.
+// Every sample of the command list on the fixture, labelled by its command,
+// and the add's sample once more as "first_add" in a fresh HOME, where it
+// makes the data directory, the file and the table; each learned from a
+// clean run.
 const std::vector<Command>& commands();
+
+// The labels of commands(), in its order, read from the command list alone
+// (nothing runs), for the enumerations' parameters; and those of the
+// commands that write.
+std::vector<std::string> commandLabels();
+std::vector<std::string> writingCommandLabels();
 
 // The command of commands() with `label`.
 const Command& commandNamed(const std::string& label);

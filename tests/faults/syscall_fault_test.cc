@@ -1,5 +1,5 @@
-// A failure at every system call. Each of add, complete, remove and list runs
-// once cleanly on the fixture (and add once more in an empty HOME, where it
+// A failure at every system call. Each sample of the command list runs once
+// cleanly on the fixture (and add's once more in an empty HOME, where it
 // makes the data directory, the file and the table) to learn the calls it
 // makes on the data directory and its files; then once for every one of those
 // calls and every error that call can meet, with exactly that call failed by
@@ -262,8 +262,7 @@ TEST(AfterTheCommit, AFailureToReleaseTheLockReportsTheStoredChange) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, FailureAtEveryCall,
-                         testing::Values("add", "complete", "remove", "list", "first_add"),
+INSTANTIATE_TEST_SUITE_P(Commands, FailureAtEveryCall, testing::ValuesIn(commandLabels()),
                          [](const testing::TestParamInfo<std::string>& row) { return row.param; });
 
 }  // namespace

@@ -14,21 +14,17 @@
 #include "tests/support/damaged_database.h"
 #include "tests/support/database.h"
 #include "tests/support/files.h"
+#include "tests/support/listing.h"
 #include "tests/support/run.h"
 
 namespace tests {
 namespace {
 
 constexpr const char* kMalformed = "<time> database disk image is malformed\n";
-constexpr const char* kPendingHeading = "\nPending Todos:\n-------------\n";
 constexpr int kRows = 60;
 
 // A tag found once in the file, inside the row of to-do `id`.
 std::string rowTag(int id) { return "<row " + std::to_string(id) + ">"; }
-
-std::string listed(int id, const std::string& title, const std::string& description) {
-  return "[" + std::to_string(id) + "] " + title + "\n    " + description + "\n\n";
-}
 
 class Damage : public testing::Test {
  protected:
@@ -92,7 +88,7 @@ TEST_F(Damage, GarbageInTheLastPageIsRefusedAndLeftAsItIs) {
   // reads it.
   ASSERT_NE(overwritePageHolding(dbPath_, rowTag(kRows)), "");
   const std::string last = std::to_string(kRows);
-  expectRefused({"list"}, kPendingHeading);
+  expectRefused({"list"}, expected::kPendingHeading);
   expectRefused({"add", "-t", "a", "-d", "b"}, "");
   expectRefused({"complete", "-i", last}, "");
   expectRefused({"remove", "-i", last}, "");
@@ -104,10 +100,10 @@ TEST_F(Damage, ListingThatFailsAtItsFirstStepPrintsOnlyTheHeading) {
   ASSERT_TRUE(writeDamagedDatabase(dbPath_, &layout).ok());
   // The pending section's query sorts every row before it yields one, so it
   // meets the damaged page at once; the completed section is never reached.
-  expectRefused({"list"}, kPendingHeading);
+  expectRefused({"list"}, expected::kPendingHeading);
   const RunResult merged = listThroughOnePipe();
   EXPECT_EQ(merged.status, 1);
-  EXPECT_EQ(maskTimes(merged.out), std::string(kPendingHeading) + kMalformed);
+  EXPECT_EQ(maskTimes(merged.out), expected::kPendingHeading + kMalformed);
 }
 
 TEST_F(Damage, ListingThatFailsMidwayEndsWithTheFatalLineAfterEverythingPrinted) {
@@ -121,8 +117,9 @@ TEST_F(Damage, ListingThatFailsMidwayEndsWithTheFatalLineAfterEverythingPrinted)
   int firstLost = 40;
   while (firstLost > 1 && page.find(rowTag(firstLost - 1)) != std::string::npos) --firstLost;
 
-  std::string printed = kPendingHeading;
-  for (int id = 1; id < firstLost; ++id) printed += listed(id, title(id), description(id));
+  std::string printed = expected::kPendingHeading;
+  for (int id = 1; id < firstLost; ++id)
+    printed += expected::listedRow({id, title(id), description(id)});
   // More than the 64 KiB that the listing collects before each write.
   ASSERT_GT(printed.size(), 64U * 1024U);
   expectRefused({"list"}, printed);

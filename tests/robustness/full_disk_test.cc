@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/command_table.h"
 #include "tests/support/database.h"
 #include "tests/support/files.h"
 #include "tests/support/run.h"
@@ -128,16 +129,16 @@ TEST(FullDisk, WritesFailWithSQLitesReasonAndNothingStoredIsLost) {
   EXPECT_EQ(add.out, "");
   EXPECT_EQ(maskTimes(add.err), kFull);
 
-  // Not a byte left: even writes that need no new page of the database
-  // fail, since the journal needs room.
+  // Not a byte left: every command that writes fails, even where it needs
+  // no new page of the database, since the journal needs room. (The
+  // samples' to-dos 1 to 3 are here the first three stored.)
   const std::string filler = home + "/filler";
   fillUp(filler);
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"add", "-t", "tiny", "-d", ""}, {"complete", "-i", "1"}, {"remove", "-i", "2"}}) {
-    const RunResult write = runBexilIn(home, args);
-    EXPECT_EQ(write.status, 1) << args.front();
-    EXPECT_EQ(write.out, "") << args.front();
-    EXPECT_EQ(maskTimes(write.err), kFull) << args.front();
+  for (const Sample& sample : writingSamples()) {
+    const RunResult write = runBexilIn(home, sample.args);
+    EXPECT_EQ(write.status, 1) << sample.command;
+    EXPECT_EQ(write.out, "") << sample.command;
+    EXPECT_EQ(maskTimes(write.err), kFull) << sample.command;
   }
 
   EXPECT_EQ(integrityCheck(dbPath), "ok");

@@ -15,6 +15,7 @@
 #include "cmd/bexil/command_tree.h"
 #include "cmd/bexil/startup.h"
 #include "tests/support/capture.h"
+#include "tests/support/listing.h"
 #include "tests/support/run.h"
 
 namespace tests {
@@ -31,11 +32,6 @@ std::string varied(size_t size, unsigned seed) {
   std::string text(size, ' ');
   for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>(1 + (i * 7 + seed) % 255);
   return text;
-}
-
-std::string listingOfOne(const std::string& title, const std::string& description) {
-  return "\nPending Todos:\n-------------\n[1] " + title + "\n    " + description +
-         "\n\nCompleted Todos:\n---------------\nNo completed todos!\n";
 }
 
 // What main does, in a forked process, with arguments that no exec could
@@ -67,7 +63,8 @@ TEST(LargeInput, LargestArgumentsThroughTheCommandLine) {
   EXPECT_EQ(add.out, kAdded);
   const RunResult list = runBexilIn(home.path(), {"list"});
   EXPECT_EQ(list.status, 0);
-  EXPECT_TRUE(list.out == listingOfOne(title, description)) << list.out.size() << " bytes listed";
+  EXPECT_TRUE(list.out == expected::listing({{1, title, description}}, {}))
+      << list.out.size() << " bytes listed";
 }
 
 TEST(LargeInput, OneMebibyteTitleAndDescription) {
@@ -81,7 +78,8 @@ TEST(LargeInput, OneMebibyteTitleAndDescription) {
   EXPECT_EQ(add.status, 0);
   const RunResult list = runBexilIn(home.path(), {"list"});
   EXPECT_EQ(list.status, 0);
-  EXPECT_TRUE(list.out == listingOfOne(title, description)) << list.out.size() << " bytes listed";
+  EXPECT_TRUE(list.out == expected::listing({{1, title, description}}, {}))
+      << list.out.size() << " bytes listed";
 }
 
 }  // namespace

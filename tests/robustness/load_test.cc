@@ -1,5 +1,6 @@
 // Many bexil processes on one HOME at the same moment: 16 streams of adds,
-// with lists, completes and removes running among them. Under that much
+// with lists and rounds of every sample of the command list that writes
+// running among them, on the samples' fixture. Under that much
 // contention on a slow or busy machine, a process may wait out the busy
 // timeout; that is SQLite's lock doing its work, not a fault. What must hold
 // is that every process either does its whole job or fails with the one
@@ -19,7 +20,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/command_table.h"
+#include "tests/support/connection.h"
 #include "tests/support/database.h"
+#include "tests/support/fixture.h"
+#include "tests/support/listing.h"
 #include "tests/support/run.h"
 
 namespace tests {
@@ -29,8 +34,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kAdders = 16;
 constexpr int kAddsEach = 50;
-// To-dos that exist before the load starts, for complete and remove to find.
-constexpr int kTargets = 32;
+// Rounds of the writing samples, each on the fixture as it was at the start.
+constexpr size_t kRounds = 8;
+constexpr const char* kStreamTitle = "stream ";
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -68,8 +74,8 @@ struct Tally {
 // Both sections, each to-do in at most one of them: a listing reads one
 // state of the file, whatever commits while it runs.
 bool isWholeListing(const std::string& out) {
-  if (!out.starts_with("\nPending Todos:\n-------------\n") ||
-      out.find("Completed Todos:\n---------------\n") == std::string::npos)
+  if (!out.starts_with(expected::kPendingHeading) ||
+      out.find(expected::kCompletedHeading) == std::string::npos)
     return false;
   std::set<std::string> ids;
   for (size_t line = 0; line < out.size();) {
@@ -80,6 +86,69 @@ bool isWholeListing(const std::string& out) {
     line = end + 1;
   }
   return true;
+}
+
+// The rows that the samples act on, in id order: the fixture's as
+// "id|title|description|completed", and any row a sample added (no
+// stream's) without its id, which differs from run to run.
+std::vector<std::string> sampleRows(Connection& db) {
+  const std::string last = std::to_string(fixtureTodos().size());
+  return db.column("SELECT CASE WHEN id <= " + last +
+                   " THEN id || '|' ELSE '' END || title || '|' ||"
+                   " description || '|' || completed FROM todos WHERE id <= " +
+                   last + " OR title NOT LIKE '" + kStreamTitle + "%' ORDER BY id");
+}
+
+// `text` as an SQL string literal.
+std::string sqlText(const std::string& text) {
+  std::string literal = "'";
+  for (const char c : text) literal += c == '\'' ? std::string("''") : std::string(1, c);
+  return literal + "'";
+}
+
+// The fixture's to-dos as they were at the start, any row a sample added
+// gone: the SQL that begins a round.
+std::string resetSql() {
+  std::string sql = "DELETE FROM todos WHERE id <= " + std::to_string(fixtureTodos().size()) +
+                    " OR title NOT LIKE '" + kStreamTitle + "%';";
+  const std::vector<FixtureTodo>& todos = fixtureTodos();
+  for (size_t i = 0; i < todos.size(); ++i) {
+    sql += "INSERT INTO todos (id, title, description, completed) VALUES (" +
+           std::to_string(i + 1) + ", " + sqlText(todos[i].title) + ", " +
+           sqlText(todos[i].description) + ", " + (todos[i].completed ? "1" : "0") + ");";
+  }
+  return sql;
+}
+
+// Ends a round while the load goes on: in one write transaction, waited for
+// as long as it takes, reads the rows the samples acted on and puts the
+// fixture back for the next round.
+std::vector<std::string> endRound(const std::string& dbPath) {
+  Connection db(dbPath, SQLITE_OPEN_READWRITE);
+  EXPECT_EQ(db.exec("PRAGMA busy_timeout = 1000"), "");
+  std::string begin;
+  do {
+    begin = db.exec("BEGIN IMMEDIATE");
+  } while (begin == "database is locked");
+  EXPECT_EQ(begin, "");
+  std::vector<std::string> rows = sampleRows(db);
+  EXPECT_EQ(db.exec(resetSql() + "COMMIT"), "");
+  return rows;
+}
+
+// The rows that the writing samples marked in `done` leave when they run
+// one after another on the fixture with nothing else going on.
+std::vector<std::string> quietRows(const std::vector<Sample>& writing,
+                                   const std::vector<bool>& done) {
+  TempDir home;
+  placeFixture(home.path());
+  for (size_t i = 0; i < writing.size(); ++i) {
+    if (!done[i]) continue;
+    const RunResult run = runBexilIn(home.path(), writing[i].args);
+    EXPECT_EQ(run.out, writing[i].success) << writing[i].command << " on a quiet fixture";
+  }
+  Connection db(home.path() + "/.bexil/todos.db", SQLITE_OPEN_READONLY);
+  return sampleRows(db);
 }
 
 // A failure is the lock's time-out and nothing else, and it comes before
@@ -96,10 +165,8 @@ Outcome classify(const RunResult& result, bool acceptedOutput) {
 TEST(Load, SixteenProcessesAtOnceEachDoAllOrNothing) {
   TempDir home;
   const std::string dbPath = home.path() + "/.bexil/todos.db";
-  ASSERT_EQ(runBexilIn(home.path(), {"list"}).status, 0);
-  std::vector<StoredTodo> targets;
-  for (int i = 1; i <= kTargets; ++i) targets.push_back({0, "target " + std::to_string(i), "t", 0});
-  ASSERT_EQ(insertTodos(dbPath, targets), "");
+  placeFixture(home.path());
+  const std::vector<Sample> writing = writingSamples();
 
   Tally adds;
   Tally lists;
@@ -124,7 +191,7 @@ TEST(Load, SixteenProcessesAtOnceEachDoAllOrNothing) {
     threads.emplace_back([&, w] {
       start.arrive_and_wait();
       for (int n = 0; n < kAddsEach; ++n) {
-        const std::string title = "stream " + std::to_string(w) + " todo " + std::to_string(n);
+        const std::string title = kStreamTitle + std::to_string(w) + " todo " + std::to_string(n);
         added[static_cast<size_t>(w)].emplace_back(
             title, run(adds, {"add", "-t", title, "-d", "load"},
                        [](const std::string& out) { return out == "Todo added successfully!\n"; }));
@@ -135,26 +202,22 @@ TEST(Load, SixteenProcessesAtOnceEachDoAllOrNothing) {
   // Lists over and over while the adds go on.
   threads.emplace_back([&] {
     start.arrive_and_wait();
-    while (addersLeft > 0) run(lists, {"list"}, isWholeListing);
+    while (addersLeft > 0) run(lists, sampleOf("list").args, isWholeListing);
   });
-  // Completes the odd targets and removes the even ones, spread over the load.
-  std::vector<Outcome> changed(kTargets + 1);
+  // Rounds of the writing samples, spread over the load: which of each
+  // round's runs did their job, and the rows they left.
+  std::vector<std::vector<bool>> doneInRound(kRounds, std::vector<bool>(writing.size()));
+  std::vector<std::vector<std::string>> leftByRound(kRounds);
   threads.emplace_back([&] {
     start.arrive_and_wait();
-    for (int i = 1; i <= kTargets; ++i) {
-      const std::string id = std::to_string(i);
-      if (i % 2 == 1) {
-        changed[static_cast<size_t>(i)] =
-            run(changes, {"complete", "-i", id}, [&](const std::string& out) {
-              return out == "Todo " + id + " marked as completed!\n";
-            });
-      } else {
-        changed[static_cast<size_t>(i)] =
-            run(changes, {"remove", "-i", id}, [&](const std::string& out) {
-              return out == "Todo " + id + " removed successfully!\n";
-            });
+    for (size_t r = 0; r < kRounds; ++r) {
+      for (size_t i = 0; i < writing.size(); ++i) {
+        doneInRound[r][i] = run(changes, writing[i].args, [&](const std::string& out) {
+                              return out == writing[i].success;
+                            }) == Outcome::kDone;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      leftByRound[r] = endRound(dbPath);
     }
   });
   for (std::thread& thread : threads) thread.join();
@@ -168,12 +231,10 @@ TEST(Load, SixteenProcessesAtOnceEachDoAllOrNothing) {
   const std::string integrity = integrityCheck(dbPath);
   EXPECT_EQ(integrity, "ok");
   const std::vector<StoredTodo> rows = readTodos(dbPath);
-  std::map<std::string, const StoredTodo*> byTitle;
   std::map<std::string, int> copies;
   std::set<int64_t> ids;
   for (const StoredTodo& row : rows) {
     ++copies[row.title];
-    byTitle[row.title] = &row;
     EXPECT_TRUE(ids.insert(row.id).second) << "id " << row.id << " twice";
   }
 
@@ -187,22 +248,16 @@ TEST(Load, SixteenProcessesAtOnceEachDoAllOrNothing) {
       expectedRows += static_cast<size_t>(want);
     }
   }
-  // A complete or remove that succeeded took effect; one that timed out left
-  // its target as it was.
-  for (int i = 1; i <= kTargets; ++i) {
-    const Outcome outcome = changed[static_cast<size_t>(i)];
-    if (outcome == Outcome::kWrong) continue;
-    const std::string title = "target " + std::to_string(i);
-    const bool done = outcome == Outcome::kDone;
-    const bool removed = i % 2 == 0 && done;
-    EXPECT_EQ(copies[title], removed ? 0 : 1) << title;
-    if (!removed) {
-      ++expectedRows;
-      if (byTitle.contains(title)) {
-        EXPECT_EQ(byTitle[title]->completed, i % 2 == 1 && done ? 1 : 0) << title;
-      }
-    }
+  // Each round's samples that succeeded took effect, and those that timed
+  // out none: the rows are those of the same samples run alone on a quiet
+  // fixture.
+  std::map<std::vector<bool>, std::vector<std::string>> quiet;
+  for (size_t r = 0; r < kRounds; ++r) {
+    if (!quiet.contains(doneInRound[r])) quiet[doneInRound[r]] = quietRows(writing, doneInRound[r]);
+    EXPECT_EQ(leftByRound[r], quiet[doneInRound[r]]) << "round " << r;
   }
+  // The last round ended by putting the fixture back.
+  expectedRows += fixtureTodos().size();
   if (adds.wrong.empty() && changes.wrong.empty()) {
     EXPECT_EQ(rows.size(), expectedRows);
   }
@@ -213,10 +268,10 @@ TEST(Load, SixteenProcessesAtOnceEachDoAllOrNothing) {
   // The "figure: " line is the one tools/test repeats at the end of its run.
   const int processes = adds.runs + lists.runs + changes.runs;
   std::printf(
-      "load: %d processes (%d adds in %d streams, %d lists, %d completes and removes)\n"
+      "load: %d processes (%d adds in %d streams, %d lists, %d runs of the writing samples)\n"
       "load: wall time %.1f s; slowest add %.2f s, slowest list %.2f s; integrity check: %s\n"
-      "figure: lock time-outs under load: %d of %d processes (%d adds, %d lists, %d completes "
-      "and removes)\n",
+      "figure: lock time-outs under load: %d of %d processes (%d adds, %d lists, %d runs of the "
+      "writing samples)\n",
       processes, adds.runs, kAdders, lists.runs, changes.runs, wall, adds.slowest, lists.slowest,
       integrity.c_str(), timeouts, processes, adds.timeouts, lists.timeouts, changes.timeouts);
 }

@@ -1,5 +1,6 @@
-// Power cuts in the middle of add, complete and remove. A recording build of
-// bexil logs every disk operation of one command on a small database; from
+// Power cuts in the middle of every command that writes: each sample of the
+// command list that writes. A recording build of bexil logs every disk
+// operation of one command on the samples' fixture, a small database; from
 // the log, every disk state that a cut could leave is rebuilt (the model is
 // in power_cut_states.h) and a clean `list` is run on each. The file must
 // never be damaged, must hold either what it held before the command or
@@ -24,8 +25,10 @@
 
 #include "tests/robustness/power_cut_log.h"
 #include "tests/robustness/power_cut_states.h"
+#include "tests/support/command_table.h"
 #include "tests/support/database.h"
 #include "tests/support/files.h"
+#include "tests/support/fixture.h"
 #include "tests/support/run.h"
 
 namespace tests {
@@ -88,35 +91,11 @@ struct Counts {
   size_t faults() const { return corrupt + other + lost; }
 };
 
-// One command to cut, and the line it prints on success.
-struct Command {
-  std::string name;
-  std::vector<std::string> args;
-  std::string printed;
-};
-
-const Command kCommands[] = {
-    {"add", {"add", "-t", "Milk", "-d", "Shop"}, "Todo added successfully!\n"},
-    {"complete", {"complete", "-i", "2"}, "Todo 2 marked as completed!\n"},
-    {"remove", {"remove", "-i", "1"}, "Todo 1 removed successfully!\n"},
-};
-
 class PowerCut : public testing::Test {
  protected:
-  // Three to-dos, the last one completed: a table page and the id counter
-  // besides the schema.
-  void SetUp() override {
-    TempDir home;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"add", "-t", "Bread", "-d", "Bakery"},
-          {"add", "-t", "Eggs", "-d", ""},
-          {"add", "-t", "Tea", "-d", "Green"},
-          {"complete", "-i", "3"}}) {
-      const RunResult run = runBexilIn(home.path(), args);
-      ASSERT_EQ(run.status, 0) << run.err;
-    }
-    fixture_ = readDisk(home.path() + "/.bexil");
-  }
+  // The samples' fixture: a table page and the id counter besides the
+  // schema.
+  void SetUp() override { fixture_ = {{"todos.db", fixtureDatabase()}}; }
 
   // Runs the recording build with `args` on a copy of `disk`, the third
   // connection pragma replaced by "PRAGMA synchronous = `synchronous`;"
@@ -181,12 +160,12 @@ class PowerCut : public testing::Test {
   // Replays `command` recorded with `synchronous` and counts the verdicts
   // of all states, or with `onlyAfterSuccess` of those after the success
   // line only.
-  Counts replay(const Command& command, const std::string& synchronous,
+  Counts replay(const Sample& command, const std::string& synchronous,
                 bool onlyAfterSuccess = false) {
     std::vector<FileOp> ops;
     const RunResult run = record(fixture_, command.args, synchronous, &ops);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, command.printed);
+    EXPECT_EQ(run.out, command.success);
     EXPECT_EQ(run.err, "");
     const Disk after = readDisk(dataDir());
 
@@ -241,7 +220,7 @@ class PowerCut : public testing::Test {
     std::printf(
         "%s with %s: %zu operations, %zu cuts (%zu sampled), %zu states%s: %zu corrupt, "
         "%zu neither before nor after, %zu lost after success, %zu fine\n",
-        command.name.c_str(), synchronous.empty() ? "bexil's setting" : synchronous.c_str(),
+        command.command.c_str(), synchronous.empty() ? "bexil's setting" : synchronous.c_str(),
         ops.size(), replay.cuts, replay.sampledCuts, replay.states,
         onlyAfterSuccess ? " (those after the success line checked)" : "", counts.corrupt,
         counts.other, counts.lost, counts.fine);
@@ -257,10 +236,10 @@ class PowerCut : public testing::Test {
 };
 
 TEST_F(PowerCut, NoStateIsDamagedOrLosesWhatWasReported) {
-  for (const Command& command : kCommands) {
+  for (const Sample& command : writingSamples()) {
     faultShown_.clear();
     const Counts counts = replay(command, "");
-    EXPECT_EQ(counts.faults(), 0u) << command.name << ": " << faultShown_;
+    EXPECT_EQ(counts.faults(), 0u) << command.command << ": " << faultShown_;
     EXPECT_GT(counts.fine, 0u);
   }
 }
@@ -268,15 +247,15 @@ TEST_F(PowerCut, NoStateIsDamagedOrLosesWhatWasReported) {
 // The settings that are too weak, and what the replay must find with each:
 // it is how the replay shows that it finds such faults at all.
 TEST_F(PowerCut, WeakerSettingsAreCaught) {
-  for (const Command& command : kCommands) {
+  for (const Sample& command : writingSamples()) {
     faultShown_.clear();
     const Counts normal = replay(command, "NORMAL");
-    EXPECT_GT(normal.faults(), 0u) << command.name << " with NORMAL";
+    EXPECT_GT(normal.faults(), 0u) << command.command << " with NORMAL";
   }
   // FULL syncs the journal before it is trusted, but the journal it deletes
   // at the commit can come back after the success line and undo the
   // command. That happens alike in every command; one shows it.
-  const Counts full = replay(kCommands[0], "FULL", true);
+  const Counts full = replay(writingSamples().front(), "FULL", true);
   EXPECT_GT(full.lost, 0u);
 }
 

@@ -1,21 +1,12 @@
 #include "tests/support/cli_case.h"
 
-#include <filesystem>
 #include <string_view>
 
 #include "base/unicode.h"
+#include "tests/support/files.h"
 #include "tests/support/run.h"
 
 namespace tests {
-
-namespace {
-
-bool exists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
-}  // namespace
 
 std::string caseName(const testing::TestParamInfo<CliCase>& info) { return info.param.name; }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/command_table.h"
+#include "tests/support/listing.h"
 
 // The help, usage and report texts the program must print, byte for byte,
 // written out once so that every end-to-end table compares against the same
@@ -44,45 +45,51 @@ inline const std::string kRootUsage =
 
 inline const std::string kRootHelp = kRootDescription + "\n" + kRootUsage;
 
-inline const std::string kAddUsage = R"(Usage:
-  bexil add [flags]
+// The "Flags:" block of `command`'s usage: its flags in the list and the
+// help flag, by long name, each usage three columns after the longest names.
+inline std::string flagsBlock(const std::string& command) {
+  struct Line {
+    std::string longName, names, usage;
+  };
+  std::vector<Line> lines = {{"help", "-h, --help", "help for " + command}};
+  for (const ListedFlag& f : flagsOf(command)) {
+    lines.push_back({f.name,
+                     "-" + f.shorthand + ", --" + f.name + (f.type.empty() ? "" : " " + f.type),
+                     f.usage});
+  }
+  std::sort(lines.begin(), lines.end(),
+            [](const Line& a, const Line& b) { return a.longName < b.longName; });
+  size_t width = 0;
+  for (const Line& line : lines) width = std::max(width, line.names.size());
+  std::string text = "Flags:\n";
+  for (const Line& line : lines)
+    text += "  " + line.names + std::string(width - line.names.size() + 3, ' ') + line.usage + "\n";
+  return text;
+}
 
-Flags:
-  -d, --description string   Description of the todo
-  -h, --help                 help for add
-  -t, --title string         Title of the todo
-)";
+// The usage of one of the program's commands, which takes flags and no
+// command of its own.
+inline std::string commandUsage(const std::string& command) {
+  return "Usage:\n  bexil " + command + " [flags]\n\n" + flagsBlock(command);
+}
 
-inline const std::string kAddHelp = "Add a new todo\n\n" + kAddUsage;
+// The help of one of the program's commands: its summary, then its usage.
+inline std::string commandHelp(const std::string& command) {
+  std::string summary;
+  for (const ListedCommand& c : rootCommands()) {
+    if (c.name == command) summary = c.summary;
+  }
+  return summary + "\n\n" + commandUsage(command);
+}
 
-inline const std::string kCompleteUsage = R"(Usage:
-  bexil complete [flags]
-
-Flags:
-  -h, --help     help for complete
-  -i, --id int   ID of the todo to complete
-)";
-
-inline const std::string kCompleteHelp = "Mark a todo as completed\n\n" + kCompleteUsage;
-
-inline const std::string kRemoveUsage = R"(Usage:
-  bexil remove [flags]
-
-Flags:
-  -h, --help     help for remove
-  -i, --id int   ID of the todo to remove
-)";
-
-inline const std::string kRemoveHelp = "Remove a todo\n\n" + kRemoveUsage;
-
-inline const std::string kListUsage = R"(Usage:
-  bexil list [flags]
-
-Flags:
-  -h, --help   help for list
-)";
-
-inline const std::string kListHelp = "List all todos\n\n" + kListUsage;
+inline const std::string kAddUsage = commandUsage("add");
+inline const std::string kAddHelp = commandHelp("add");
+inline const std::string kCompleteUsage = commandUsage("complete");
+inline const std::string kCompleteHelp = commandHelp("complete");
+inline const std::string kRemoveUsage = commandUsage("remove");
+inline const std::string kRemoveHelp = commandHelp("remove");
+inline const std::string kListUsage = commandUsage("list");
+inline const std::string kListHelp = commandHelp("list");
 
 inline const std::string kHelpHelp = R"(Help provides help for any command in the application.
 Simply type bexil help [path to command] for full details.
@@ -177,9 +184,7 @@ Flags:
 )";
 
 // The listing of an empty table.
-inline const std::string kEmptyList =
-    "\nPending Todos:\n-------------\nNo pending todos!\n\n"
-    "Completed Todos:\n---------------\nNo completed todos!\n";
+inline const std::string kEmptyList = listing({}, {});
 
 // What the help command reports for words that name no command.
 inline std::string unknownHelpTopic(const std::string& quotedWords) {
