@@ -46,6 +46,9 @@ cat >"$work/fakebin/bexil" <<'EOF'
 printf '%b' "$FAKE_ANSWER"
 EOF
 chmod +x "$work/logbin/bexil" "$work/fakebin/bexil"
+# The program typed as a path under ~.
+mkdir -p "$work/home/bin"
+ln -s "$bexil" "$work/home/bin/bexil"
 
 to_file "$work/script.fish" "$bexil" completion fish || exit 1
 to_file "$work/script-nodesc.fish" "$bexil" completion fish --no-descriptions || exit 1
@@ -103,6 +106,7 @@ answers)
   done; bexil_flags add | while IFS=$'\t' read -r _ name _ usage; do
     printf -- '--%s\t%s\n' "$name" "$usage"
   done)
+  # shellcheck disable=SC2088 # a ~ below is for fish to expand
   cases=(
     "bexil |$commands"
     "bexil ad|add${tab}Add a new todo"
@@ -119,6 +123,8 @@ zsh${tab}Generate the autocompletion script for zsh"
     "bexil add -t \"a b\" -|-d${tab}Description of the todo
 --description${tab}Description of the todo"
     "bexil add --title=x --d|--description${tab}Description of the todo"
+    # The program typed as a path under ~, which fish expands when it runs it.
+    "~/bin/bexil ad|add${tab}Add a new todo"
     # Directive 0 and nothing to offer: file names.
     "bexil list |$files"
     "bexil add --title |$files"
