@@ -88,6 +88,22 @@ check() {
   fi
 }
 
+# command_entry NAME: NAME and its summary, as the root lists them.
+command_entry() {
+  local i
+  for i in "${!BEXIL_COMMANDS[@]}"; do
+    [[ ${BEXIL_COMMANDS[i]} == "$1" ]] && printf '%s\t%s' "$1" "${BEXIL_SUMMARIES[i]}"
+  done
+}
+
+# flag_entry COMMAND FLAG: FLAG, written "--name" or "-s", and its usage.
+flag_entry() {
+  local short name usage
+  while IFS=$'\t' read -r short name _ usage; do
+    [[ $2 == "--$name" || $2 == "-$short" ]] && printf '%s\t%s' "$2" "$usage"
+  done < <(bexil_flags "$1")
+}
+
 # A file fish sees only through the lazy load of completions named after the
 # command; it offers one stale word.
 stale_completions() {
@@ -95,11 +111,11 @@ stale_completions() {
   echo "complete -c bexil -f -a stale" >"$work/home/.config/fish/completions/bexil.fish"
 }
 
+# The root's commands, each with its summary, as fish offers them.
+commands=$(for name in "${BEXIL_COMMANDS[@]}"; do command_entry "$name"; echo; done)
+
 case $group in
 answers)
-  commands=$(for i in "${!BEXIL_COMMANDS[@]}"; do
-    printf '%s\t%s\n' "${BEXIL_COMMANDS[i]}" "${BEXIL_SUMMARIES[i]}"
-  done)
   # fish sorts candidates itself: "-d" comes before "--description".
   add_flags=$(bexil_flags add | while IFS=$'\t' read -r short _ _ usage; do
     printf -- '-%s\t%s\n' "$short" "$usage"
@@ -109,22 +125,22 @@ answers)
   # shellcheck disable=SC2088 # a ~ below is for fish to expand
   cases=(
     "bexil |$commands"
-    "bexil ad|add${tab}Add a new todo"
-    "bexil comp|complete${tab}Mark a todo as completed
-completion${tab}Generate the autocompletion script for the specified shell"
+    "bexil ad|$(command_entry add)"
+    "bexil comp|$(command_entry complete)
+$(command_entry completion)"
     "bexil add -|$add_flags"
-    "bexil add --ti|--title${tab}Title of the todo"
+    "bexil add --ti|$(flag_entry add --title)"
     "bexil completion |bash${tab}Generate the autocompletion script for bash
 fish${tab}Generate the autocompletion script for fish
 powershell${tab}Generate the autocompletion script for powershell
 zsh${tab}Generate the autocompletion script for zsh"
     "bexil add -t x -d y -|-h${tab}help for add
 --help${tab}help for add"
-    "bexil add -t \"a b\" -|-d${tab}Description of the todo
---description${tab}Description of the todo"
-    "bexil add --title=x --d|--description${tab}Description of the todo"
+    "bexil add -t \"a b\" -|$(flag_entry add -d)
+$(flag_entry add --description)"
+    "bexil add --title=x --d|$(flag_entry add --description)"
     # The program typed as a path under ~, which fish expands when it runs it.
-    "~/bin/bexil ad|add${tab}Add a new todo"
+    "~/bin/bexil ad|$(command_entry add)"
     # Directive 0 and nothing to offer: file names.
     "bexil list |$files"
     "bexil add --title |$files"
@@ -140,7 +156,7 @@ zsh${tab}Generate the autocompletion script for zsh"
     "$(offered "bexil comp" "$work/script-nodesc.fish")"
   check "without descriptions [bexil add --ti]" "--title" \
     "$(offered "bexil add --ti" "$work/script-nodesc.fish")"
-  check "loaded with '| source' [bexil ad]" "add${tab}Add a new todo" \
+  check "loaded with '| source' [bexil ad]" "$(command_entry add)" \
     "$(fish_run "$work/bin" - 'bexil completion fish | source; complete --do-complete "bexil ad"')"
 
   # What reaches the program: words unquoted and unsplit, an empty last word
@@ -195,30 +211,30 @@ directives)
 loading)
   # A completions file fish would load later must not replace the script's.
   stale_completions
-  check "a later completions file is loaded first, then dropped" "add${tab}Add a new todo" \
+  check "a later completions file is loaded first, then dropped" "$(command_entry add)" \
     "$(fish_run "$work/bin" - "set fish_complete_path '$work/home/.config/fish/completions'
       source '$work/script.fish'; complete --do-complete 'bexil ad'")"
   # Sourced twice, it still offers each candidate once.
-  check "sourced twice" "add${tab}Add a new todo" \
+  check "sourced twice" "$(command_entry add)" \
     "$(fish_run "$work/bin" "$work/script.fish" \
       "source '$work/script.fish'; complete --do-complete 'bexil ad'")"
   # Saved as the completions file itself, loaded by fish on the first TAB.
   cp "$work/script.fish" "$work/home/.config/fish/completions/bexil.fish"
-  check "as fish's own completions file" "add${tab}Add a new todo" \
+  check "as fish's own completions file" "$(command_entry add)" \
     "$(fish_run "$work/bin" - \
       "set fish_complete_path '$work/home/.config/fish/completions'; complete --do-complete 'bexil ad'")"
 
   # Debug lines go to the named file; one that cannot be opened is skipped
   # without a word on the terminal.
   debug="$work/debug.log"
-  check "debug file: completion unchanged" "add${tab}Add a new todo" \
+  check "debug file: completion unchanged" "$(command_entry add)" \
     "$(offered "bexil ad" "$work/script.fish" "$work/bin" BASH_COMP_DEBUG_FILE="$debug")"
   if grep -q 'current: ad' "$debug" && grep -q 'directive: 4' "$debug"; then
     check "debug file written" yes yes
   else
     check "debug file written" "lines with the current word and the directive" "$(cat "$debug")"
   fi
-  check "unopenable debug file" "add${tab}Add a new todo" \
+  check "unopenable debug file" "$(command_entry add)" \
     "$(offered "bexil ad" "$work/script.fish" "$work/bin" BASH_COMP_DEBUG_FILE="$work/none/debug.log")"
   ;;
 
