@@ -1,8 +1,9 @@
 #!/bin/bash
 # Loads bexil's fish completion script into a real fish and asks fish what it
 # would offer at a TAB, through `complete --do-complete LINE`, which runs the
-# same machinery as the key. Usage: fish_completion_test.sh BEXIL GROUP, GROUP
-# being one of: answers, directives, loading, safety.
+# same machinery as the key; after every TAB it checks that the shell is as
+# the TAB found it. Usage: fish_completion_test.sh BEXIL GROUP, GROUP being
+# one of: answers, directives, loading, safety.
 set -u
 
 bexil=$1
@@ -50,33 +51,76 @@ chmod +x "$work/logbin/bexil" "$work/fakebin/bexil"
 mkdir -p "$work/home/bin"
 ln -s "$bexil" "$work/home/bin/bexil"
 
+# Sourced first in every fish: the user's own shell, and `tab LINE`, which
+# prints what fish offers at a TAB after LINE and appends to $STATE_DIFF
+# every change the TAB made to fish's variables (names, values, export
+# marks) or to its set of functions. The variables are the globals: a
+# function's locals end with it, so one that leaked would show here as a
+# global, and under --no-config fish keeps no universal store (`set -U`
+# makes a global), so a universal one would too. Left out: status and
+# pipestatus, which every command sets, and the script's own names,
+# __bexil_*: the functions it defines when it is loaded (at the first TAB,
+# when fish loads it from a completions folder) and the last answer, which
+# it keeps past the attempt (see __bexil_forget).
+cat >"$work/harness.fish" <<'FISH'
+# A user's global named like a variable the script uses while it completes,
+# and two wrappers of bexil that carry words.
+set -g matches "the user's own"
+alias ba 'bexil add'
+function bw --wraps 'bexil add'
+    bexil add $argv
+end
+
+function __test_state
+    set --show | string match -rv -- '^\$(status|pipestatus|__bexil_\w*)[\[:]'
+    printf 'function %s\n' (functions -a -n | string match -v -- '__bexil_*')
+end
+
+function tab
+    set -l before (__test_state)
+    complete --do-complete $argv[1]
+    set -l after (__test_state)
+    test "$before" = "$after"; and return
+    for l in $before
+        contains -- $l $after; or printf 'TAB at [%s] lost:   %s\n' $argv[1] $l >>$STATE_DIFF
+    end
+    for l in $after
+        contains -- $l $before; or printf 'TAB at [%s] gained: %s\n' $argv[1] $l >>$STATE_DIFF
+    end
+end
+FISH
+state_diff=$work/state.diff
+: >"$state_diff"
+
 to_file "$work/script.fish" "$bexil" completion fish || exit 1
 to_file "$work/script-nodesc.fish" "$bexil" completion fish --no-descriptions || exit 1
 
 failures=0
 
 # fish_run BIN SCRIPT FISH-CODE [VAR=VALUE...]: runs FISH-CODE in a clean fish
-# in the cwd fixture, with BIN first on PATH, after `source SCRIPT` unless
-# SCRIPT is "-". Prints fish's standard output and error.
+# in the cwd fixture, with BIN first on PATH, after the harness and then
+# `source SCRIPT` unless SCRIPT is "-". Prints fish's standard output and
+# error.
 fish_run() {
   local bin=$1 script=$2 code=$3
   shift 3
-  local load=""
-  [[ $script != - ]] && load="source '$script'; "
+  local load="source '$work/harness.fish'; "
+  [[ $script != - ]] && load+="source '$script'; "
   (cd "$work/cwd" && env -i HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
     XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache" \
-    PATH="$bin:/usr/local/bin:/usr/bin:/bin" LANG=C.UTF-8 REAL_BEXIL="$bexil" "$@" \
-    timeout 30 fish --no-config -c "$load$code" 2>&1)
+    PATH="$bin:/usr/local/bin:/usr/bin:/bin" LANG=C.UTF-8 REAL_BEXIL="$bexil" \
+    STATE_DIFF="$state_diff" "$@" timeout 30 fish --no-config -c "$load$code" 2>&1)
 }
 
 # offered LINE [SCRIPT [BIN [VAR=VALUE...]]]: what fish offers at a TAB after LINE.
 offered() {
   local line=$1 script=${2:-$work/script.fish} bin=${3:-$work/bin}
   shift $(($# < 3 ? $# : 3))
-  fish_run "$bin" "$script" 'complete --do-complete "$LINE"' LINE="$line" "$@"
+  fish_run "$bin" "$script" 'tab "$LINE"' LINE="$line" "$@"
 }
 
-# check NAME EXPECTED ACTUAL
+# check NAME EXPECTED ACTUAL; then, since every fish run ends before the
+# check that reads it, whatever the TABs so far changed in their shells.
 check() {
   if [[ $2 == "$3" ]]; then
     echo "ok   $1"
@@ -86,6 +130,17 @@ check() {
     echo "  actual:   $(printf '%q' "$3")"
     failures=$((failures + 1))
   fi
+  check_state "$1"
+}
+
+# check_state NAME: fails NAME when a TAB left its shell otherwise than it
+# found it, with the difference.
+check_state() {
+  [[ -s $state_diff ]] || return 0
+  echo "FAIL $1: a TAB changed its shell"
+  sed 's/^/  /' "$state_diff"
+  : >"$state_diff"
+  failures=$((failures + 1))
 }
 
 # command_entry NAME: NAME and its summary, as the root lists them.
@@ -141,6 +196,9 @@ $(flag_entry add --description)"
     "bexil add --title=x --d|$(flag_entry add --description)"
     # The program typed as a path under ~, which fish expands when it runs it.
     "~/bin/bexil ad|$(command_entry add)"
+    # Wrappers that carry words: fish completes the words they wrap.
+    "ba -|$add_flags"
+    "bw --ti|$(flag_entry add --title)"
     # Directive 0 and nothing to offer: file names.
     "bexil list |$files"
     "bexil add --title |$files"
@@ -157,7 +215,7 @@ $(flag_entry add --description)"
   check "without descriptions [bexil add --ti]" "--title" \
     "$(offered "bexil add --ti" "$work/script-nodesc.fish")"
   check "loaded with '| source' [bexil ad]" "$(command_entry add)" \
-    "$(fish_run "$work/bin" - 'bexil completion fish | source; complete --do-complete "bexil ad"')"
+    "$(fish_run "$work/bin" - 'bexil completion fish | source; tab "bexil ad"')"
 
   # What reaches the program: words unquoted and unsplit, an empty last word
   # as an empty argument, active help switched off.
@@ -166,7 +224,9 @@ $(flag_entry add --description)"
     'bexil add -t "a b" |<__complete>|<add>|<-t>|<a b>|<>' \
     "bexil add -t 'a b' -d c\\ d --t|<__complete>|<add>|<-t>|<a b>|<-d>|<c d>|<--t>" \
     'bexil add -t "a b|<__complete>|<add>|<-t>|<a b>' \
-    'bexil add --title="x y|<__complete>|<add>|<--title=x y>'; do
+    'bexil add --title="x y|<__complete>|<add>|<--title=x y>' \
+    'ba -|<__complete>|<add>|<->' \
+    'bw -t x |<__complete>|<add>|<-t>|<x>|<>'; do
     : >"$log"
     offered "${c%%|*}" "$work/script.fish" "$work/logbin" ARGV_LOG="$log" >/dev/null
     check "arguments for [${c%%|*}]" "BEXIL_ACTIVE_HELP=0|${c#*|}|--" \
@@ -181,7 +241,7 @@ $(flag_entry add --description)"
   # conditions before reading any candidate), and a new run at the next TAB.
   : >"$log"
   fish_run "$work/logbin" "$work/script.fish" \
-    'complete --do-complete "bexil add -"; complete --do-complete "bexil add -"; complete --do-complete "bexil "' \
+    'tab "bexil add -"; tab "bexil add -"; tab "bexil "' \
     ARGV_LOG="$log" >/dev/null
   check "one run per TAB" 3 "$(grep -c '^--$' "$log")"
   ;;
@@ -213,16 +273,16 @@ loading)
   stale_completions
   check "a later completions file is loaded first, then dropped" "$(command_entry add)" \
     "$(fish_run "$work/bin" - "set fish_complete_path '$work/home/.config/fish/completions'
-      source '$work/script.fish'; complete --do-complete 'bexil ad'")"
+      source '$work/script.fish'; tab 'bexil ad'")"
   # Sourced twice, it still offers each candidate once.
   check "sourced twice" "$(command_entry add)" \
     "$(fish_run "$work/bin" "$work/script.fish" \
-      "source '$work/script.fish'; complete --do-complete 'bexil ad'")"
+      "source '$work/script.fish'; tab 'bexil ad'")"
   # Saved as the completions file itself, loaded by fish on the first TAB.
   cp "$work/script.fish" "$work/home/.config/fish/completions/bexil.fish"
   check "as fish's own completions file" "$(command_entry add)" \
     "$(fish_run "$work/bin" - \
-      "set fish_complete_path '$work/home/.config/fish/completions'; complete --do-complete 'bexil ad'")"
+      "set fish_complete_path '$work/home/.config/fish/completions'; tab 'bexil ad'")"
 
   # Debug lines go to the named file; one that cannot be opened is skipped
   # without a word on the terminal.
@@ -261,6 +321,11 @@ safety)
       check "nothing run for [$line]" ok ok
     fi
   done
+  # A user's global named like one of the script's own locals keeps its
+  # value (every TAB's check would see a change; this says it outright).
+  check "the user's global matches kept" "the user's own" \
+    "$(fish_run "$work/bin" "$work/script.fish" \
+      "tab 'bexil ad' >/dev/null; tab 'bexil add --title=x --d' >/dev/null; printf '%s\n' \$matches")"
   # The text reaches the program as typed, unquoted.
   : >"$log"
   offered 'bexil add -t "$(touch PWNED)" -d `x` ' "$work/script.fish" "$work/logbin" ARGV_LOG="$log" >/dev/null
@@ -274,6 +339,9 @@ safety)
   exit 2
   ;;
 esac
+
+# Any TAB not followed by a check.
+check_state "the last TABs"
 
 if ((failures > 0)); then
   echo "$failures check(s) failed"
