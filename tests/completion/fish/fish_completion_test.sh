@@ -251,49 +251,71 @@ directives)
     offered "$2" "$work/script.fish" "$work/fakebin" FAKE_ANSWER="$1"
   }
   check "error: no candidates, file names" "$files" "$(fake 'add\n:1\n' 'bexil ')"
-  check "no directive line: file names" "$files" "$(fake '' 'bexil ')"
+  # Without a ":N" line the directive is 0, and the last line is still no
+  # candidate.
+  check "no answer: file names" "$files" "$(fake '' 'bexil ')"
+  check "no directive line: sorted" $'add\nzeta' "$(fake 'zeta\nadd\nlast\n' 'bexil ')"
+  check "no directive line: a blank after a lone match" add "$(fake 'add\nlast\n' 'bexil a')"
   check "no space: a second candidate keeps the blank off" $'sub\nsub.' \
     "$(fake 'sub\n:2\n' 'bexil s')"
-  check "no space: a word ending in / needs no help" "dir/" "$(fake 'dir/\n:2\n' 'bexil d')"
+  # fish adds no blank after a word that ends in one of these.
+  for end in @ = / : . ','; do
+    check "no space: a word ending in $end needs no help" "w$end" "$(fake "w$end\\n:2\\n" 'bexil w')"
+  done
   check "no space: several matches need no help" $'s1\ns2' "$(fake 's1\ns2\n:2\n' 'bexil s')"
   check "no file completion, nothing offered" "" "$(fake ':4\n' 'bexil ')"
   check "no file completion, nothing matching" "" "$(fake 'zzz\n:4\n' 'bexil a')"
   check "default, nothing matching: file names" alpha.txt "$(fake 'zzz\n:0\n' 'bexil a')"
+  check "default, a later candidate matching: no file names" add "$(fake 'zeta\nadd\n:0\n' 'bexil a')"
   check "extension filter: all file names" "$files" "$(fake 'txt\n:8\n' 'bexil ')"
   check "directory filter: all file names" "$files" "$(fake 'cwd\n:16\n' 'bexil ')"
   check "keep order" $'zeta\nalpha\nmid' "$(fake 'zeta\nalpha\nmid\n:36\n' 'bexil ')"
   check "sorted without keep order" $'alpha\nmid\nzeta' "$(fake 'zeta\nalpha\nmid\n:4\n' 'bexil ')"
   check "flag with '=': the flag part joined back" "--title=red${tab}a colour" \
     "$(fake 'red\ta colour\n:4\n' 'bexil add --title=')"
+  check "shorthand with '=': the flag part joined back" "-t=red" "$(fake 'red\n:4\n' 'bexil add -t=')"
+  # One attempt's answer does not outlive it: an ordered answer, then a sorted
+  # one, then an error, each at its own TAB in one shell.
+  check "each TAB's answer its own" $'zeta\nalpha\nalpha\nzeta\n'"$files" \
+    "$(fish_run "$work/fakebin" "$work/script.fish" 'set -x FAKE_ANSWER zeta\nalpha\n:36
+      tab "bexil "; set FAKE_ANSWER zeta\nalpha\n:4; tab "bexil "; set FAKE_ANSWER :1; tab "bexil "')"
   check "description kept" "sub${tab}the one" "$(fake 'sub\tthe one\n:4\n' 'bexil ')"
   ;;
 
 loading)
   # A completions file fish would load later must not replace the script's.
   stale_completions
-  check "a later completions file is loaded first, then dropped" "$(command_entry add)" \
+  check "a later completions file is loaded first, then dropped" "$commands" \
     "$(fish_run "$work/bin" - "set fish_complete_path '$work/home/.config/fish/completions'
-      source '$work/script.fish'; tab 'bexil ad'")"
-  # Sourced twice, it still offers each candidate once.
-  check "sourced twice" "$(command_entry add)" \
-    "$(fish_run "$work/bin" "$work/script.fish" \
-      "source '$work/script.fish'; tab 'bexil ad'")"
+      source '$work/script.fish'; tab 'bexil '")"
+  # Sourced twice, it registers what it does when sourced once, and the
+  # program runs once for the TAB and never for the loading.
+  once=$(fish_run "$work/bin" "$work/script.fish" 'complete -c bexil')
+  log="$work/argv.log"
+  : >"$log"
+  check "sourced twice: registered as once" "$once
+$(command_entry add)" "$(fish_run "$work/logbin" "$work/script.fish" \
+    "source '$work/script.fish'; complete -c bexil; tab 'bexil ad'" ARGV_LOG="$log")"
+  check "sourced twice: one run for the TAB, none for the loading" 1 "$(grep -c '^--$' "$log")"
   # Saved as the completions file itself, loaded by fish on the first TAB.
   cp "$work/script.fish" "$work/home/.config/fish/completions/bexil.fish"
   check "as fish's own completions file" "$(command_entry add)" \
     "$(fish_run "$work/bin" - \
       "set fish_complete_path '$work/home/.config/fish/completions'; tab 'bexil ad'")"
 
-  # Debug lines go to the named file; one that cannot be opened is skipped
-  # without a word on the terminal.
+  # Debug lines go to the named file, the script's and the program's in the
+  # order written, the file's earlier lines kept; nothing in them varies. One
+  # that cannot be opened is skipped without a word on the terminal.
   debug="$work/debug.log"
-  check "debug file: completion unchanged" "$(command_entry add)" \
-    "$(offered "bexil ad" "$work/script.fish" "$work/bin" BASH_COMP_DEBUG_FILE="$debug")"
-  if grep -q 'current: ad' "$debug" && grep -q 'directive: 4' "$debug"; then
-    check "debug file written" yes yes
-  else
-    check "debug file written" "lines with the current word and the directive" "$(cat "$debug")"
-  fi
+  echo "an earlier line" >"$debug"
+  check "debug file: completion unchanged" "$files" \
+    "$(offered "bexil foo " "$work/script.fish" "$work/bin" BASH_COMP_DEBUG_FILE="$debug")"
+  check "debug file: every line, in order" "$(printf '%s\n' "an earlier line" \
+    "========= starting completion for bexil =========" \
+    "words: bexil foo current: " \
+    "[Debug] [Error] unable to find a command for arguments: [foo]" \
+    "directive: 0 candidates: " \
+    "no candidate fits: completing file names")" "$(<"$debug")"
   check "unopenable debug file" "$(command_entry add)" \
     "$(offered "bexil ad" "$work/script.fish" "$work/bin" BASH_COMP_DEBUG_FILE="$work/none/debug.log")"
   ;;
