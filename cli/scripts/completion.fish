@@ -42,6 +42,10 @@ function __@ID@_ask
     # trailing backslash) is sent as it stands.
     set -l words (commandline -opc)
     set -q words[1]; or return 0
+    # The tokenizer leaves a leading ~/ as typed, which fish itself expands
+    # when it runs the command: expand it likewise, or `~/bin/@PROGRAM@` would
+    # run nothing and fish would print its unknown-command error at each TAB.
+    string match -q -- '~/*' $words[1]; and set words[1] $HOME/(string sub -s 3 -- $words[1])
     set -l current (commandline -ct)
     set -l unquoted (string unescape -- "$current"); and set current "$unquoted"
     __@ID@_debug "========= starting completion for $words[1] ========="

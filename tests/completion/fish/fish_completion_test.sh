@@ -1,8 +1,9 @@
 #!/bin/bash
 # Loads bexil's fish completion script into a real fish and asks fish what it
 # would offer at a TAB, through `complete --do-complete LINE`, which runs the
-# same machinery as the key. Usage: fish_completion_test.sh BEXIL GROUP, GROUP
-# being one of: answers, directives, loading, safety.
+# same machinery as the key; after every TAB it checks that the shell is as
+# the TAB found it. Usage: fish_completion_test.sh BEXIL GROUP, GROUP being
+# one of: answers, directives, loading, safety.
 set -u
 
 bexil=$1
@@ -46,6 +47,50 @@ cat >"$work/fakebin/bexil" <<'EOF'
 printf '%b' "$FAKE_ANSWER"
 EOF
 chmod +x "$work/logbin/bexil" "$work/fakebin/bexil"
+# The program typed as a path under ~.
+mkdir -p "$work/home/bin"
+ln -s "$bexil" "$work/home/bin/bexil"
+
+# Sourced first in every fish: the user's own shell, and `tab LINE`, which
+# prints what fish offers at a TAB after LINE and appends to $STATE_DIFF
+# every change the TAB made to fish's variables (names, values, export
+# marks) or to its set of functions. The variables are the globals: a
+# function's locals end with it, so one that leaked would show here as a
+# global, and under --no-config fish keeps no universal store (`set -U`
+# makes a global), so a universal one would too. Left out: status and
+# pipestatus, which every command sets, and the script's own names,
+# __bexil_*: the functions it defines when it is loaded (at the first TAB,
+# when fish loads it from a completions folder) and the last answer, which
+# it keeps past the attempt (see __bexil_forget).
+cat >"$work/harness.fish" <<'FISH'
+# A user's global named like a variable the script uses while it completes,
+# and two wrappers of bexil that carry words.
+set -g matches "the user's own"
+alias ba 'bexil add'
+function bw --wraps 'bexil add'
+    bexil add $argv
+end
+
+function __test_state
+    set --show | string match -rv -- '^\$(status|pipestatus|__bexil_\w*)[\[:]'
+    printf 'function %s\n' (functions -a -n | string match -v -- '__bexil_*')
+end
+
+function tab
+    set -l before (__test_state)
+    complete --do-complete $argv[1]
+    set -l after (__test_state)
+    test "$before" = "$after"; and return
+    for l in $before
+        contains -- $l $after; or printf 'TAB at [%s] lost:   %s\n' $argv[1] $l >>$STATE_DIFF
+    end
+    for l in $after
+        contains -- $l $before; or printf 'TAB at [%s] gained: %s\n' $argv[1] $l >>$STATE_DIFF
+    end
+end
+FISH
+state_diff=$work/state.diff
+: >"$state_diff"
 
 to_file "$work/script.fish" "$bexil" completion fish || exit 1
 to_file "$work/script-nodesc.fish" "$bexil" completion fish --no-descriptions || exit 1
@@ -53,27 +98,29 @@ to_file "$work/script-nodesc.fish" "$bexil" completion fish --no-descriptions ||
 failures=0
 
 # fish_run BIN SCRIPT FISH-CODE [VAR=VALUE...]: runs FISH-CODE in a clean fish
-# in the cwd fixture, with BIN first on PATH, after `source SCRIPT` unless
-# SCRIPT is "-". Prints fish's standard output and error.
+# in the cwd fixture, with BIN first on PATH, after the harness and then
+# `source SCRIPT` unless SCRIPT is "-". Prints fish's standard output and
+# error.
 fish_run() {
   local bin=$1 script=$2 code=$3
   shift 3
-  local load=""
-  [[ $script != - ]] && load="source '$script'; "
+  local load="source '$work/harness.fish'; "
+  [[ $script != - ]] && load+="source '$script'; "
   (cd "$work/cwd" && env -i HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
     XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache" \
-    PATH="$bin:/usr/local/bin:/usr/bin:/bin" LANG=C.UTF-8 REAL_BEXIL="$bexil" "$@" \
-    timeout 30 fish --no-config -c "$load$code" 2>&1)
+    PATH="$bin:/usr/local/bin:/usr/bin:/bin" LANG=C.UTF-8 REAL_BEXIL="$bexil" \
+    STATE_DIFF="$state_diff" "$@" timeout 30 fish --no-config -c "$load$code" 2>&1)
 }
 
 # offered LINE [SCRIPT [BIN [VAR=VALUE...]]]: what fish offers at a TAB after LINE.
 offered() {
   local line=$1 script=${2:-$work/script.fish} bin=${3:-$work/bin}
   shift $(($# < 3 ? $# : 3))
-  fish_run "$bin" "$script" 'complete --do-complete "$LINE"' LINE="$line" "$@"
+  fish_run "$bin" "$script" 'tab "$LINE"' LINE="$line" "$@"
 }
 
-# check NAME EXPECTED ACTUAL
+# check NAME EXPECTED ACTUAL; then, since every fish run ends before the
+# check that reads it, whatever the TABs so far changed in their shells.
 check() {
   if [[ $2 == "$3" ]]; then
     echo "ok   $1"
@@ -83,6 +130,33 @@ check() {
     echo "  actual:   $(printf '%q' "$3")"
     failures=$((failures + 1))
   fi
+  check_state "$1"
+}
+
+# check_state NAME: fails NAME when a TAB left its shell otherwise than it
+# found it, with the difference.
+check_state() {
+  [[ -s $state_diff ]] || return 0
+  echo "FAIL $1: a TAB changed its shell"
+  sed 's/^/  /' "$state_diff"
+  : >"$state_diff"
+  failures=$((failures + 1))
+}
+
+# command_entry NAME: NAME and its summary, as the root lists them.
+command_entry() {
+  local i
+  for i in "${!BEXIL_COMMANDS[@]}"; do
+    [[ ${BEXIL_COMMANDS[i]} == "$1" ]] && printf '%s\t%s' "$1" "${BEXIL_SUMMARIES[i]}"
+  done
+}
+
+# flag_entry COMMAND FLAG: FLAG, written "--name" or "-s", and its usage.
+flag_entry() {
+  local short name usage
+  while IFS=$'\t' read -r short name _ usage; do
+    [[ $2 == "--$name" || $2 == "-$short" ]] && printf '%s\t%s' "$2" "$usage"
+  done < <(bexil_flags "$1")
 }
 
 # A file fish sees only through the lazy load of completions named after the
@@ -92,33 +166,39 @@ stale_completions() {
   echo "complete -c bexil -f -a stale" >"$work/home/.config/fish/completions/bexil.fish"
 }
 
+# The root's commands, each with its summary, as fish offers them.
+commands=$(for name in "${BEXIL_COMMANDS[@]}"; do command_entry "$name"; echo; done)
+
 case $group in
 answers)
-  commands=$(for i in "${!BEXIL_COMMANDS[@]}"; do
-    printf '%s\t%s\n' "${BEXIL_COMMANDS[i]}" "${BEXIL_SUMMARIES[i]}"
-  done)
   # fish sorts candidates itself: "-d" comes before "--description".
   add_flags=$(bexil_flags add | while IFS=$'\t' read -r short _ _ usage; do
     printf -- '-%s\t%s\n' "$short" "$usage"
   done; bexil_flags add | while IFS=$'\t' read -r _ name _ usage; do
     printf -- '--%s\t%s\n' "$name" "$usage"
   done)
+  # shellcheck disable=SC2088 # a ~ below is for fish to expand
   cases=(
     "bexil |$commands"
-    "bexil ad|add${tab}Add a new todo"
-    "bexil comp|complete${tab}Mark a todo as completed
-completion${tab}Generate the autocompletion script for the specified shell"
+    "bexil ad|$(command_entry add)"
+    "bexil comp|$(command_entry complete)
+$(command_entry completion)"
     "bexil add -|$add_flags"
-    "bexil add --ti|--title${tab}Title of the todo"
+    "bexil add --ti|$(flag_entry add --title)"
     "bexil completion |bash${tab}Generate the autocompletion script for bash
 fish${tab}Generate the autocompletion script for fish
 powershell${tab}Generate the autocompletion script for powershell
 zsh${tab}Generate the autocompletion script for zsh"
     "bexil add -t x -d y -|-h${tab}help for add
 --help${tab}help for add"
-    "bexil add -t \"a b\" -|-d${tab}Description of the todo
---description${tab}Description of the todo"
-    "bexil add --title=x --d|--description${tab}Description of the todo"
+    "bexil add -t \"a b\" -|$(flag_entry add -d)
+$(flag_entry add --description)"
+    "bexil add --title=x --d|$(flag_entry add --description)"
+    # The program typed as a path under ~, which fish expands when it runs it.
+    "~/bin/bexil ad|$(command_entry add)"
+    # Wrappers that carry words: fish completes the words they wrap.
+    "ba -|$add_flags"
+    "bw --ti|$(flag_entry add --title)"
     # Directive 0 and nothing to offer: file names.
     "bexil list |$files"
     "bexil add --title |$files"
@@ -134,8 +214,8 @@ zsh${tab}Generate the autocompletion script for zsh"
     "$(offered "bexil comp" "$work/script-nodesc.fish")"
   check "without descriptions [bexil add --ti]" "--title" \
     "$(offered "bexil add --ti" "$work/script-nodesc.fish")"
-  check "loaded with '| source' [bexil ad]" "add${tab}Add a new todo" \
-    "$(fish_run "$work/bin" - 'bexil completion fish | source; complete --do-complete "bexil ad"')"
+  check "loaded with '| source' [bexil ad]" "$(command_entry add)" \
+    "$(fish_run "$work/bin" - 'bexil completion fish | source; tab "bexil ad"')"
 
   # What reaches the program: words unquoted and unsplit, an empty last word
   # as an empty argument, active help switched off.
@@ -144,7 +224,9 @@ zsh${tab}Generate the autocompletion script for zsh"
     'bexil add -t "a b" |<__complete>|<add>|<-t>|<a b>|<>' \
     "bexil add -t 'a b' -d c\\ d --t|<__complete>|<add>|<-t>|<a b>|<-d>|<c d>|<--t>" \
     'bexil add -t "a b|<__complete>|<add>|<-t>|<a b>' \
-    'bexil add --title="x y|<__complete>|<add>|<--title=x y>'; do
+    'bexil add --title="x y|<__complete>|<add>|<--title=x y>' \
+    'ba -|<__complete>|<add>|<->' \
+    'bw -t x |<__complete>|<add>|<-t>|<x>|<>'; do
     : >"$log"
     offered "${c%%|*}" "$work/script.fish" "$work/logbin" ARGV_LOG="$log" >/dev/null
     check "arguments for [${c%%|*}]" "BEXIL_ACTIVE_HELP=0|${c#*|}|--" \
@@ -159,7 +241,7 @@ zsh${tab}Generate the autocompletion script for zsh"
   # conditions before reading any candidate), and a new run at the next TAB.
   : >"$log"
   fish_run "$work/logbin" "$work/script.fish" \
-    'complete --do-complete "bexil add -"; complete --do-complete "bexil add -"; complete --do-complete "bexil "' \
+    'tab "bexil add -"; tab "bexil add -"; tab "bexil "' \
     ARGV_LOG="$log" >/dev/null
   check "one run per TAB" 3 "$(grep -c '^--$' "$log")"
   ;;
@@ -169,50 +251,72 @@ directives)
     offered "$2" "$work/script.fish" "$work/fakebin" FAKE_ANSWER="$1"
   }
   check "error: no candidates, file names" "$files" "$(fake 'add\n:1\n' 'bexil ')"
-  check "no directive line: file names" "$files" "$(fake '' 'bexil ')"
+  # Without a ":N" line the directive is 0, and the last line is still no
+  # candidate.
+  check "no answer: file names" "$files" "$(fake '' 'bexil ')"
+  check "no directive line: sorted" $'add\nzeta' "$(fake 'zeta\nadd\nlast\n' 'bexil ')"
+  check "no directive line: a blank after a lone match" add "$(fake 'add\nlast\n' 'bexil a')"
   check "no space: a second candidate keeps the blank off" $'sub\nsub.' \
     "$(fake 'sub\n:2\n' 'bexil s')"
-  check "no space: a word ending in / needs no help" "dir/" "$(fake 'dir/\n:2\n' 'bexil d')"
+  # fish adds no blank after a word that ends in one of these.
+  for end in @ = / : . ','; do
+    check "no space: a word ending in $end needs no help" "w$end" "$(fake "w$end\\n:2\\n" 'bexil w')"
+  done
   check "no space: several matches need no help" $'s1\ns2' "$(fake 's1\ns2\n:2\n' 'bexil s')"
   check "no file completion, nothing offered" "" "$(fake ':4\n' 'bexil ')"
   check "no file completion, nothing matching" "" "$(fake 'zzz\n:4\n' 'bexil a')"
   check "default, nothing matching: file names" alpha.txt "$(fake 'zzz\n:0\n' 'bexil a')"
+  check "default, a later candidate matching: no file names" add "$(fake 'zeta\nadd\n:0\n' 'bexil a')"
   check "extension filter: all file names" "$files" "$(fake 'txt\n:8\n' 'bexil ')"
   check "directory filter: all file names" "$files" "$(fake 'cwd\n:16\n' 'bexil ')"
   check "keep order" $'zeta\nalpha\nmid' "$(fake 'zeta\nalpha\nmid\n:36\n' 'bexil ')"
   check "sorted without keep order" $'alpha\nmid\nzeta' "$(fake 'zeta\nalpha\nmid\n:4\n' 'bexil ')"
   check "flag with '=': the flag part joined back" "--title=red${tab}a colour" \
     "$(fake 'red\ta colour\n:4\n' 'bexil add --title=')"
+  check "shorthand with '=': the flag part joined back" "-t=red" "$(fake 'red\n:4\n' 'bexil add -t=')"
+  # One attempt's answer does not outlive it: an ordered answer, then a sorted
+  # one, then an error, each at its own TAB in one shell.
+  check "each TAB's answer its own" $'zeta\nalpha\nalpha\nzeta\n'"$files" \
+    "$(fish_run "$work/fakebin" "$work/script.fish" 'set -x FAKE_ANSWER zeta\nalpha\n:36
+      tab "bexil "; set FAKE_ANSWER zeta\nalpha\n:4; tab "bexil "; set FAKE_ANSWER :1; tab "bexil "')"
   check "description kept" "sub${tab}the one" "$(fake 'sub\tthe one\n:4\n' 'bexil ')"
   ;;
 
 loading)
   # A completions file fish would load later must not replace the script's.
   stale_completions
-  check "a later completions file is loaded first, then dropped" "add${tab}Add a new todo" \
+  check "a later completions file is loaded first, then dropped" "$commands" \
     "$(fish_run "$work/bin" - "set fish_complete_path '$work/home/.config/fish/completions'
-      source '$work/script.fish'; complete --do-complete 'bexil ad'")"
-  # Sourced twice, it still offers each candidate once.
-  check "sourced twice" "add${tab}Add a new todo" \
-    "$(fish_run "$work/bin" "$work/script.fish" \
-      "source '$work/script.fish'; complete --do-complete 'bexil ad'")"
+      source '$work/script.fish'; tab 'bexil '")"
+  # Sourced twice, it registers what it does when sourced once, and the
+  # program runs once for the TAB and never for the loading.
+  once=$(fish_run "$work/bin" "$work/script.fish" 'complete -c bexil')
+  log="$work/argv.log"
+  : >"$log"
+  check "sourced twice: registered as once" "$once
+$(command_entry add)" "$(fish_run "$work/logbin" "$work/script.fish" \
+    "source '$work/script.fish'; complete -c bexil; tab 'bexil ad'" ARGV_LOG="$log")"
+  check "sourced twice: one run for the TAB, none for the loading" 1 "$(grep -c '^--$' "$log")"
   # Saved as the completions file itself, loaded by fish on the first TAB.
   cp "$work/script.fish" "$work/home/.config/fish/completions/bexil.fish"
-  check "as fish's own completions file" "add${tab}Add a new todo" \
+  check "as fish's own completions file" "$(command_entry add)" \
     "$(fish_run "$work/bin" - \
-      "set fish_complete_path '$work/home/.config/fish/completions'; complete --do-complete 'bexil ad'")"
+      "set fish_complete_path '$work/home/.config/fish/completions'; tab 'bexil ad'")"
 
-  # Debug lines go to the named file; one that cannot be opened is skipped
-  # without a word on the terminal.
+  # Debug lines go to the named file, the script's and the program's in the
+  # order written, the file's earlier lines kept; nothing in them varies. One
+  # that cannot be opened is skipped without a word on the terminal.
   debug="$work/debug.log"
-  check "debug file: completion unchanged" "add${tab}Add a new todo" \
-    "$(offered "bexil ad" "$work/script.fish" "$work/bin" BASH_COMP_DEBUG_FILE="$debug")"
-  if grep -q 'current: ad' "$debug" && grep -q 'directive: 4' "$debug"; then
-    check "debug file written" yes yes
-  else
-    check "debug file written" "lines with the current word and the directive" "$(cat "$debug")"
-  fi
-  check "unopenable debug file" "add${tab}Add a new todo" \
+  echo "an earlier line" >"$debug"
+  check "debug file: completion unchanged" "$files" \
+    "$(offered "bexil foo " "$work/script.fish" "$work/bin" BASH_COMP_DEBUG_FILE="$debug")"
+  check "debug file: every line, in order" "$(printf '%s\n' "an earlier line" \
+    "========= starting completion for bexil =========" \
+    "words: bexil foo current: " \
+    "[Debug] [Error] unable to find a command for arguments: [foo]" \
+    "directive: 0 candidates: " \
+    "no candidate fits: completing file names")" "$(<"$debug")"
+  check "unopenable debug file" "$(command_entry add)" \
     "$(offered "bexil ad" "$work/script.fish" "$work/bin" BASH_COMP_DEBUG_FILE="$work/none/debug.log")"
   ;;
 
@@ -239,6 +343,11 @@ safety)
       check "nothing run for [$line]" ok ok
     fi
   done
+  # A user's global named like one of the script's own locals keeps its
+  # value (every TAB's check would see a change; this says it outright).
+  check "the user's global matches kept" "the user's own" \
+    "$(fish_run "$work/bin" "$work/script.fish" \
+      "tab 'bexil ad' >/dev/null; tab 'bexil add --title=x --d' >/dev/null; printf '%s\n' \$matches")"
   # The text reaches the program as typed, unquoted.
   : >"$log"
   offered 'bexil add -t "$(touch PWNED)" -d `x` ' "$work/script.fish" "$work/logbin" ARGV_LOG="$log" >/dev/null
@@ -252,6 +361,9 @@ safety)
   exit 2
   ;;
 esac
+
+# Any TAB not followed by a check.
+check_state "the last TABs"
 
 if ((failures > 0)); then
   echo "$failures check(s) failed"
