@@ -4,6 +4,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include "base/long_path.h"
 #include "base/wide_text.h"
 
 namespace base {
@@ -15,8 +16,9 @@ namespace base {
 // every write at the end, as O_APPEND does on POSIX systems. Other
 // processes may open the file meanwhile, to read, append or delete it. The
 // descriptor's own flags tell the C runtime the same, for any write of its.
+// A long path goes in its extended form (see long_path.h).
 int openForAppend(const std::string& path) {
-  const HANDLE file = CreateFileW(widen(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+  const HANDLE file = CreateFileW(widen(longPathName(path)).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return -1;

@@ -1,5 +1,8 @@
 // What base's platform halves give on Windows: both separators, drives and
-// shares, and Windows' error codes as the system's codes.
+// shares, Windows' error codes as the system's codes, and the extended form
+// of long paths.
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -7,8 +10,10 @@
 #include <vector>
 
 #include "base/fake_file_system.h"
+#include "base/long_path.h"
 #include "base/native_error_text.h"
 #include "base/path.h"
+#include "base/wide_text.h"
 
 namespace base {
 namespace {
@@ -53,6 +58,38 @@ TEST(MakeDirectoriesTest, StopsAtTheVolume) {
   EXPECT_EQ(fs.synced, (std::vector<std::string>{"C:\\", "C:\\Users"}));
   ASSERT_TRUE(makeDirectories(fs, "D:work", 0755).ok());
   EXPECT_EQ(fs.synced.back(), "D:");
+}
+
+// Below 248 UTF-16 units of full path a name goes as it is; from there on as
+// the extended form of the path the system would have worked out, which is
+// the only clean-up it then gets.
+TEST(LongPathNameTest, LongPathsTakeTheExtendedForm) {
+  const std::string a244(244, 'a');
+  const std::string a300(300, 'a');
+  // 200 characters of three bytes each: long in UTF-8, short in UTF-16.
+  std::string wide200;
+  for (int i = 0; i < 200; ++i) wide200 += "\xe6\x97\xa5";
+  const struct {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"C:\\Users\\me\\.bexil", "C:\\Users\\me\\.bexil"},
+      {"C:/Users/me/../me/.bexil", "C:/Users/me/../me/.bexil"},
+      {"C:\\" + wide200, "C:\\" + wide200},
+      {"C:\\" + a244, "C:\\" + a244},
+      {"C:\\" + a244 + "b", "\\\\?\\C:\\" + a244 + "b"},
+      {"C:/x/../" + a300 + "/./.bexil/", "\\\\?\\C:\\" + a300 + "\\.bexil\\"},
+      {"\\\\server\\share\\" + a300, "\\\\?\\UNC\\server\\share\\" + a300},
+      {"\\\\?\\C:\\" + a300 + "\\..", "\\\\?\\C:\\" + a300 + "\\.."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(longPathName(c.in), c.out) << c.in;
+
+  std::wstring cwd(GetCurrentDirectoryW(0, nullptr), L'\0');
+  cwd.resize(GetCurrentDirectoryW(static_cast<DWORD>(cwd.size()), cwd.data()));
+  ASSERT_FALSE(cwd.empty());
+  std::string expected = "\\\\?\\" + narrow(cwd);
+  if (!expected.ends_with('\\')) expected += '\\';
+  EXPECT_EQ(longPathName(a300 + "\\todos.db"), expected + a300 + "\\todos.db");
 }
 
 TEST(NativeErrorTextTest, CodesAreWindowsCodes) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/long_path.h"
 #include "store/commit_outcome.h"
 #include "store/sqlite_error.h"
 
@@ -40,8 +41,12 @@ const sqlite3_destructor_type kCopyBytes =
 // relative, and "./" in front makes it a plain name of the same file. Every
 // other name is plain already and goes unchanged.
 std::string fileNameForSqlite(const std::string& path) {
-  if (path.starts_with("file:")) return "./" + path;
-  return path;
+  // On Windows a long path goes in its extended form ("\\?\C:\...", never a
+  // URI): SQLite's Windows layer hands the name, and the journal's made from
+  // it, to the file calls as they are.
+  const std::string& name = base::longPathName(path);
+  if (name.starts_with("file:")) return "./" + name;
+  return name;
 }
 
 base::Status bindArgs(sqlite3* db, sqlite3_stmt* stmt, std::initializer_list<Arg> args) {
@@ -85,6 +90,13 @@ base::Status Store::connect() {
   if (sqlite3_threadsafe() == 0)
     return base::Status::Error("sqlite library was not compiled for thread-safe operation");
   sqlite3* opened = nullptr;
+  // The default file layer on every system. On Windows it takes a database
+  // whose full name, and its journal's, fit in 1040 bytes of UTF-8: room for
+  // the extended form of a home of 300 characters in any script. Its
+  // "win32-longpath" sibling would take 65534 bytes, but SQLite reads the
+  // name of a super-journal that a hot journal gives, of up to that length,
+  // into a buffer of one page (4 KiB by default): a damaged journal could
+  // then make it write past the buffer.
   const int rc = sqlite3_open_v2(fileNameForSqlite(path_).c_str(), &opened, kOpenFlags, nullptr);
   // Owned at once: a failed open may still hand back a connection to close.
   ConnectionPtr db(opened);

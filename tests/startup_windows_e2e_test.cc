@@ -1,7 +1,7 @@
 // What differs on Windows, end to end: the home directory from HOME or
 // USERPROFILE, paths read with either separator and printed with "\",
-// names and arguments outside the legacy code page, and the completion
-// debug file, appended to through Windows' own calls.
+// names and arguments outside the legacy code page, paths past MAX_PATH, and
+// the completion debug file, appended to through Windows' own calls.
 
 #include <gtest/gtest.h>
 
@@ -129,6 +129,58 @@ TEST(Unicode, ProfileAndArgumentsOutsideTheCodePage) {
   EXPECT_EQ(runWith(env, {"list"}).out, expected::listing({{1, title, description}}, {}));
   EXPECT_TRUE(exists(profile + "\\.bexil\\todos.db"));
   EXPECT_EQ(runWith(env, {"add", "-t", "", "-d", ""}).status, 0);
+}
+
+// A home of 300 characters, most of them three bytes long in UTF-8, in
+// folders that do not exist yet: every command, and the debug file, work
+// there. (wine refuses no long path, so this shows that the long form each
+// call gets works; base_test shows which form that is.)
+TEST(LongPaths, HomeOf300Characters) {
+  TempDir base;
+  std::string home = base.path();
+  size_t units = base::widen(home).size();
+  while (units < 300) {
+    // Folders of up to 60 characters, within every file system's limit of a
+    // name (ext4's 255 bytes, under wine).
+    home += "\\";
+    ++units;
+    for (int i = 0; i < 60 && units < 300; ++i, ++units) home += i % 2 == 0 ? "\xe6\x97\xa5" : "x";
+  }
+  ASSERT_EQ(base::widen(home).size(), 300u);
+  const std::vector<std::string> env = {"HOME=" + home};
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } steps[] = {
+      {{"add", "-t", "Milk", "-d", "Shop"}, "Todo added successfully!\n"},
+      {{"complete", "-i", "1"}, "Todo 1 marked as completed!\n"},
+      {{"list"},
+       "\nPending Todos:\n-------------\nNo pending todos!\n\n"
+       "Completed Todos:\n---------------\n[1] Milk\n    Shop\n\n"},
+      {{"remove", "-i", "1"}, "Todo 1 removed successfully!\n"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE("bexil " + testing::PrintToString(step.args));
+    const RunResult result = runWith(env, step.args);
+    EXPECT_EQ(result.out, step.out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+  }
+  EXPECT_TRUE(exists(home + "\\.bexil\\todos.db"));
+  EXPECT_FALSE(exists(home + "\\.bexil\\todos.db-journal"));
+
+  const std::string log = home + "\\debug.log";
+  const RunResult request =
+      runWith({"HOME=" + home, "BASH_COMP_DEBUG_FILE=" + log}, {"__complete", "foo", ""});
+  EXPECT_EQ(request.status, 0);
+  EXPECT_EQ(fileBytes(log), "[Debug] [Error] unable to find a command for arguments: [foo]\n");
+
+  // Past what SQLite's layer takes (1040 bytes with the journal's name), a
+  // clean failure.
+  std::string longer = base.path();
+  while (longer.size() < 1100) longer += "\\" + std::string(100, 'x');
+  expectFatal(runWith({"HOME=" + longer}, {"list"}), "unable to open database file");
+  EXPECT_FALSE(exists(longer + "\\.bexil\\todos.db"));
 }
 
 // The request's debug file keeps what it held and gains each line at its
