@@ -7,6 +7,11 @@
 // Where the kill left a hot journal, the list and the add that roll it back
 // are themselves killed at every one of their calls, and the list after them
 // must find the state before, or for the add that state with the add's row.
+//
+// bexil.exe under wine makes only its reads, writes and syncs itself; wine's
+// server opens, locks and deletes its files. There it is killed at every
+// write and every sync, and the rollback's run is its every write and sync
+// (the journal's deletion that ends it is the server's).
 
 #include <gtest/gtest.h>
 
@@ -22,6 +27,7 @@
 #include "tests/faults/tracer.h"
 #include "tests/support/files.h"
 #include "tests/support/in_ci.h"
+#include "tests/support/windows_target.h"
 
 namespace tests {
 namespace {
@@ -98,9 +104,23 @@ struct Recovery {
   State after;
 };
 
+// The calls a kill lands on: every call on the data files, or, for
+// bexil.exe under wine, its writes and syncs (the rest are the server's).
+std::vector<Call> killPoints(const std::vector<Call>& calls) {
+  if (!drivesWindowsProgram()) return calls;
+  std::vector<Call> points;
+  for (const Call& call : calls) {
+    if (call.name.starts_with("pwrite") || call.name.starts_with("write") || call.name == "fsync" ||
+        call.name == "fdatasync")
+      points.push_back(call);
+  }
+  return points;
+}
+
 // Learns how `args` recovers `leftover`: the calls it makes until the hot
 // journal is gone, and the state it leaves. False when the run writes
-// nothing to the database before it removes a journal, or removes none.
+// nothing to the database before it removes a journal, or removes none
+// (under wine, where the server removes it: when it writes nothing).
 bool learnRecovery(const Leftover& leftover, Recovery& recovery) {
   if (leftover.journal.empty() || leftover.settled == nullptr) return false;
   const Home home(leftover.db, leftover.journal);
@@ -108,14 +128,14 @@ bool learnRecovery(const Leftover& leftover, Recovery& recovery) {
   EXPECT_EQ(clean.result.out, recovery.success) << describe(clean.result);
   recovery.after = stateIn(home.path());
   bool rolledBack = false;
-  for (const Call& call : clean.calls) {
+  for (const Call& call : killPoints(clean.calls)) {
     rolledBack =
         rolledBack || (call.name.starts_with("pwrite") && isOnPath(call, "~/.bexil/todos.db"));
     recovery.calls.push_back(call);
     if (call.name.starts_with("unlink") && isOnPath(call, "~/.bexil/todos.db-journal"))
       return rolledBack;
   }
-  return false;
+  return drivesWindowsProgram() && rolledBack;
 }
 
 // Kills `recovery` as it enters `call` while it rolls `leftover` back; a clean
@@ -149,7 +169,7 @@ TEST_P(KillAtEveryCall, NextCommandsFindTheStateBeforeOrAfter) {
   const Home home(command);
   const TracedRun clean = runTraced(home.path(), command.args);
   ASSERT_EQ(clean.result.out, command.success) << describe(clean.result);
-  const std::vector<Call>& calls = clean.calls;
+  const std::vector<Call> calls = killPoints(clean.calls);
   ASSERT_FALSE(calls.empty());
 
   std::vector<Leftover> leftovers(calls.size());
@@ -173,8 +193,13 @@ TEST_P(KillAtEveryCall, NextCommandsFindTheStateBeforeOrAfter) {
   for (const auto& kind : kinds) {
     const size_t i = kind.second;  // named, not bound: lambdas below capture it
     // The list goes first: only a list that writes to the database rolls a
-    // journal back, where an add also writes for its own sake.
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, kLaterAdd}) {
+    // journal back, where an add also writes for its own sake. Under wine,
+    // where each traced run costs several times as much, only the list's
+    // rollback is killed: the add's writes after it are the add's own,
+    // which its own enumeration kills.
+    std::vector<std::vector<std::string>> recoverers = {{"list"}};
+    if (!drivesWindowsProgram()) recoverers.push_back(kLaterAdd);
+    for (const std::vector<std::string>& args : recoverers) {
       const bool isList = args != kLaterAdd;
       Recovery recovery{
           args, isList ? leftovers[i].settled->listing : "Todo added successfully!\n", {}, {}};

@@ -20,6 +20,7 @@
 #include "tests/support/database.h"
 #include "tests/support/lock_holder.h"
 #include "tests/support/run.h"
+#include "tests/support/windows_target.h"
 
 namespace tests {
 namespace {
@@ -96,17 +97,21 @@ class Crashes : public testing::Test {
 TEST_F(Crashes, AddsKilledAtRandomMoments) {
   ASSERT_EQ(runBexilIn(home_.path(), {"list"}).status, 0);
   constexpr int kStreams = 4;
-  constexpr int kAddsEach = 60;
-  std::vector<Attempt> attempts(kStreams * kAddsEach);
+  // bexil.exe under wine takes some twenty times as long, most of it
+  // wine's start-up, so its kills are spread twenty times as wide, over
+  // fewer adds.
+  const bool wine = drivesWindowsProgram();
+  const int addsEach = wine ? 25 : 60;
+  std::vector<Attempt> attempts(static_cast<size_t>(kStreams * addsEach));
   std::vector<std::thread> streams;
   for (int s = 0; s < kStreams; ++s) {
     streams.emplace_back([&, s] {
       std::mt19937 random(static_cast<unsigned>(s) * 7919U + 17U);
       // An add takes a few milliseconds, most of them in its file syncs; the
       // kills land before, inside and after its write.
-      std::uniform_int_distribution<int> delayMicros(0, 6000);
-      for (int n = 0; n < kAddsEach; ++n) {
-        Attempt& attempt = attempts[static_cast<size_t>(s * kAddsEach + n)];
+      std::uniform_int_distribution<int> delayMicros(0, wine ? 120000 : 6000);
+      for (int n = 0; n < addsEach; ++n) {
+        Attempt& attempt = attempts[static_cast<size_t>(s * addsEach + n)];
         attempt.title = "stream " + std::to_string(s) + " add " + std::to_string(n);
         Capture out;
         Capture err;

@@ -7,6 +7,9 @@
 // vanishes with the process whatever happens to the test. Where no
 // namespace can be made (no root and no user namespaces), the test is
 // skipped with exit status 77 and the reason on standard output.
+// bexil.exe's files are opened by wine's server, which runs outside any
+// namespace of the test's: for it the tmpfs is mounted where every process
+// sees it, which needs root, and unmounted when the test ends.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -26,6 +29,7 @@
 #include "tests/support/database.h"
 #include "tests/support/files.h"
 #include "tests/support/run.h"
+#include "tests/support/windows_target.h"
 
 namespace tests {
 namespace {
@@ -113,10 +117,10 @@ TEST(FullDisk, WritesFailWithSQLitesReasonAndNothingStoredIsLost) {
     stored.push_back(title);
   }
   // Large to-dos until one no longer fits (a single argument may carry
-  // up to 128 KiB).
-  const std::string bulk(100 * 1024, 'b');
+  // up to 128 KiB; Windows' whole command line, 32 Ki characters).
+  const std::string bulk(drivesWindowsProgram() ? 30 * 1024 : 100 * 1024, 'b');
   RunResult add;
-  for (int n = 0; n < 20; ++n) {
+  for (int n = 0; n < 60; ++n) {
     const std::string title = "bulk " + std::to_string(n);
     add = runBexilIn(home, {"add", "-t", title, "-d", bulk});
     if (add.status != 0) break;
@@ -165,7 +169,12 @@ TEST(FullDisk, WritesFailWithSQLitesReasonAndNothingStoredIsLost) {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (const std::string reason = tests::enterPrivateMountNamespace(); !reason.empty()) {
+  if (tests::drivesWindowsProgram()) {
+    if (geteuid() != 0) {
+      std::printf("SKIPPED: a small disk that wine's server sees needs root\n");
+      return 77;
+    }
+  } else if (const std::string reason = tests::enterPrivateMountNamespace(); !reason.empty()) {
     std::printf("SKIPPED: a small disk can't be mounted here (%s)\n", reason.c_str());
     return 77;
   }

@@ -2,12 +2,15 @@
 // byte. Linux hands a program at most 128 KiB in one argument, so the
 // largest to-do that can come through the real command line is added by
 // the binary, and a 1 MiB one by the same start-up and command line run
-// in a forked process.
+// in a forked process. Windows hands a program one command line of at most
+// 32767 UTF-16 units, read as Unicode: there the largest to-do is two
+// halves of that, of valid UTF-8.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "tests/support/capture.h"
 #include "tests/support/listing.h"
 #include "tests/support/run.h"
+#include "tests/support/windows_target.h"
 
 namespace tests {
 namespace {
@@ -31,6 +35,29 @@ constexpr size_t kLargestArgument = 128 * 1024 - 1;
 std::string varied(size_t size, unsigned seed) {
   std::string text(size, ' ');
   for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>(1 + (i * 7 + seed) % 255);
+  return text;
+}
+
+// The characters of a Windows command line's largest arguments: every
+// ASCII character but NUL, and characters of two, three and four bytes
+// (the last one two UTF-16 units).
+constexpr const char* kWideCharacters[] = {"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80"};
+// Characters per argument: two of them, their quoting and the program's
+// path stay below the command line's 32767 units.
+constexpr size_t kLargestWindowsArgument = 15 * 1024;
+
+// `count` characters, as varied() runs through bytes.
+std::string variedCharacters(size_t count, unsigned seed) {
+  constexpr size_t kKinds = 127 + std::size(kWideCharacters);
+  std::string text;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t kind = (i * 7 + seed) % kKinds;
+    if (kind < 127) {
+      text += static_cast<char>(kind + 1);
+    } else {
+      text += kWideCharacters[kind - 127];
+    }
+  }
   return text;
 }
 
@@ -56,8 +83,11 @@ RunResult runInProcess(const std::string& home, const std::vector<std::string>& 
 
 TEST(LargeInput, LargestArgumentsThroughTheCommandLine) {
   TempDir home;
-  const std::string title = varied(kLargestArgument, 1);
-  const std::string description = varied(kLargestArgument, 2);
+  const bool windows = drivesWindowsProgram();
+  const std::string title =
+      windows ? variedCharacters(kLargestWindowsArgument, 1) : varied(kLargestArgument, 1);
+  const std::string description =
+      windows ? variedCharacters(kLargestWindowsArgument, 2) : varied(kLargestArgument, 2);
   const RunResult add = runBexilIn(home.path(), {"add", "-t", title, "-d", description});
   EXPECT_EQ(add.err, "");
   EXPECT_EQ(add.out, kAdded);

@@ -1,4 +1,5 @@
-// Many bexil processes on one HOME at the same moment: 16 streams of adds,
+// Many bexil processes on one HOME at the same moment: 16 streams of adds
+// (6 of bexil.exe under wine),
 // with lists and rounds of every sample of the command list that writes
 // running among them, on the samples' fixture. Under that much
 // contention on a slow or busy machine, a process may wait out the busy
@@ -26,14 +27,17 @@
 #include "tests/support/fixture.h"
 #include "tests/support/listing.h"
 #include "tests/support/run.h"
+#include "tests/support/windows_target.h"
 
 namespace tests {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kAdders = 16;
-constexpr int kAddsEach = 50;
+// bexil.exe under wine: fewer, since every process of it also keeps wine's
+// one server busy.
+int adders() { return drivesWindowsProgram() ? 6 : 16; }
+int addsEach() { return drivesWindowsProgram() ? 25 : 50; }
 // Rounds of the writing samples, each on the fixture as it was at the start.
 constexpr size_t kRounds = 8;
 constexpr const char* kStreamTitle = "stream ";
@@ -162,7 +166,9 @@ Outcome classify(const RunResult& result, bool acceptedOutput) {
   return Outcome::kWrong;
 }
 
-TEST(Load, SixteenProcessesAtOnceEachDoAllOrNothing) {
+TEST(Load, ManyProcessesAtOnceEachDoAllOrNothing) {
+  const int streams = adders();
+  const int addsPerStream = addsEach();
   TempDir home;
   const std::string dbPath = home.path() + "/.bexil/todos.db";
   placeFixture(home.path());
@@ -171,8 +177,8 @@ TEST(Load, SixteenProcessesAtOnceEachDoAllOrNothing) {
   Tally adds;
   Tally lists;
   Tally changes;
-  std::latch start(kAdders + 2);
-  std::atomic<int> addersLeft = kAdders;
+  std::latch start(streams + 2);
+  std::atomic<int> addersLeft = streams;
   const Clock::time_point began = Clock::now();
 
   // Runs one command, records how it ended and returns that.
@@ -186,11 +192,11 @@ TEST(Load, SixteenProcessesAtOnceEachDoAllOrNothing) {
 
   std::vector<std::thread> threads;
   // How each add ended, by title; each thread writes only its own stream.
-  std::vector<std::vector<std::pair<std::string, Outcome>>> added(kAdders);
-  for (int w = 0; w < kAdders; ++w) {
+  std::vector<std::vector<std::pair<std::string, Outcome>>> added(static_cast<size_t>(streams));
+  for (int w = 0; w < streams; ++w) {
     threads.emplace_back([&, w] {
       start.arrive_and_wait();
-      for (int n = 0; n < kAddsEach; ++n) {
+      for (int n = 0; n < addsPerStream; ++n) {
         const std::string title = kStreamTitle + std::to_string(w) + " todo " + std::to_string(n);
         added[static_cast<size_t>(w)].emplace_back(
             title, run(adds, {"add", "-t", title, "-d", "load"},
@@ -225,7 +231,7 @@ TEST(Load, SixteenProcessesAtOnceEachDoAllOrNothing) {
 
   for (Tally* tally : {&adds, &lists, &changes})
     for (const std::string& line : tally->wrong) ADD_FAILURE() << line;
-  EXPECT_EQ(adds.runs, kAdders * kAddsEach);
+  EXPECT_EQ(adds.runs, streams * addsPerStream);
   EXPECT_GT(lists.runs, 0);
 
   const std::string integrity = integrityCheck(dbPath);
@@ -272,7 +278,7 @@ TEST(Load, SixteenProcessesAtOnceEachDoAllOrNothing) {
       "load: wall time %.1f s; slowest add %.2f s, slowest list %.2f s; integrity check: %s\n"
       "figure: lock time-outs under load: %d of %d processes (%d adds, %d lists, %d runs of the "
       "writing samples)\n",
-      processes, adds.runs, kAdders, lists.runs, changes.runs, wall, adds.slowest, lists.slowest,
+      processes, adds.runs, streams, lists.runs, changes.runs, wall, adds.slowest, lists.slowest,
       integrity.c_str(), timeouts, processes, adds.timeouts, lists.timeouts, changes.timeouts);
 }
 

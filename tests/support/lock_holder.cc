@@ -9,6 +9,7 @@
 
 #include "tests/support/connection.h"
 #include "tests/support/program.h"
+#include "tests/support/windows_target.h"
 
 namespace tests {
 
@@ -29,14 +30,14 @@ void sendByte(int fd, char byte) {
   {
     Connection connection(dbPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     error = connection.exec(sql);
-    if (error.empty()) error = "\n";  // only the newline: ready
-    ssize_t ignored = write(readyFd, error.data(), error.size());
+    const std::string answer = error + "\n";  // only the newline: ready
+    ssize_t ignored = write(readyFd, answer.data(), answer.size());
     (void)ignored;
     close(readyFd);
     char byte = 0;
     while (read(commandFd, &byte, 1) < 0 && errno == EINTR) {
     }
-    if (error == "\n") error = connection.exec("COMMIT");
+    if (error.empty()) error = connection.exec("COMMIT");
   }
   _exit(error.empty() ? 0 : 1);
 }
@@ -56,30 +57,41 @@ LockHolder::LockHolder(const std::string& dbPath, const std::string& sql) {
     error_ = "pipe failed";
     return;
   }
-  pid_ = fork();
-  if (pid_ == 0) {
-    close(ready[0]);
-    close(command[1]);
-    holdLocks(dbPath, sql, ready[1], command[0]);
+  if (const std::string helper = windowsHelper(); !helper.empty()) {
+    pid_ = spawnProgram({helper, dbPath, sql}, {}, ready[1], STDERR_FILENO, command[0]);
+  } else {
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(command[1]);
+      holdLocks(dbPath, sql, ready[1], command[0]);
+    }
   }
   close(ready[1]);
   close(command[0]);
   commandFd_ = command[1];
   if (pid_ < 0) {
-    error_ = "fork failed";
+    error_ = "the lock holder could not be started";
     close(ready[0]);
     return;
   }
+  // The answer ends with a newline: a program under wine may not close its
+  // end of the pipe until it exits.
   std::string answer;
   char buffer[512];
   ssize_t n = 0;
-  while ((n = read(ready[0], buffer, sizeof buffer)) != 0) {
+  while (!answer.ends_with('\n') && (n = read(ready[0], buffer, sizeof buffer)) != 0) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) break;
     answer.append(buffer, static_cast<size_t>(n));
   }
   close(ready[0]);
-  error_ = answer == "\n" ? "" : answer.empty() ? "the lock holder died" : answer;
+  if (answer.empty()) {
+    error_ = "the lock holder died";
+  } else if (answer != "\n") {
+    if (answer.ends_with('\n')) answer.pop_back();
+    error_ = answer;
+  }
 }
 
 LockHolder::~LockHolder() {

@@ -6,13 +6,16 @@
 #include <string>
 
 // A second process that holds the database file locked: forked, so POSIX
-// only.
+// only; in the Windows stage a Windows program under wine, which takes its
+// locks as Windows programs do (tests/robustness/lock_holder_windows.cc).
 
 namespace tests {
 
-// Another process holding the database: a forked child with a connection of
-// its own that runs `sql` (which opens a transaction and leaves it open, so
-// the child keeps its locks), then waits until it is released or killed.
+// Another process holding the database: a child with a connection of its
+// own that runs `sql` (which opens a transaction and leaves it open, so the
+// child keeps its locks), then waits until it is released or killed. The
+// child is forked, or is the Windows lock holder when windowsHelper() names
+// one.
 class LockHolder {
  public:
   LockHolder(const std::string& dbPath, const std::string& sql);

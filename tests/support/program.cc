@@ -228,9 +228,9 @@ RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& opt
 }
 
 pid_t spawnProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                   int outFd, int errFd) {
+                   int outFd, int errFd, int inFd) {
   int error = 0;
-  return startChild(argv, env, "", -1, outFd, errFd, &error);
+  return startChild(argv, env, "", inFd, outFd, errFd, &error);
 }
 
 int waitRaw(pid_t pid) {

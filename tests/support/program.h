@@ -47,10 +47,11 @@ RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& opt
 
 // Starts `argv` in the environment runProgram makes of `env`, its standard
 // output on `outFd` and its standard error on `errFd` (both may be the same
-// descriptor) and standard input from /dev/null, and returns without
-// waiting. Returns the child's pid, or -1 when it could not be started.
+// descriptor) and standard input from `inFd` (-1: /dev/null), and returns
+// without waiting. Returns the child's pid, or -1 when it could not be
+// started.
 pid_t spawnProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                   int outFd, int errFd);
+                   int outFd, int errFd, int inFd = -1);
 
 // Waits for `pid` and returns its raw wait status (see waitpid), or -1.
 int waitRaw(pid_t pid);

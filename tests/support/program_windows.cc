@@ -1,7 +1,8 @@
 // Running a program on Windows: the same contract as program.cc, over
 // CreateProcessW and anonymous pipes drained by threads. Only what the
 // end-to-end tables use is here; starting a child without waiting serves
-// the robustness tests, which run on POSIX systems only.
+// the robustness tests, which are built for Linux only (the Windows stage
+// runs them there, driving bexil.exe under wine).
 
 #include <windows.h>
 
@@ -225,7 +226,7 @@ RunResult runProgram(const std::vector<std::string>& words, const RunOptions& op
   return result;
 }
 
-pid_t spawnProgram(const std::vector<std::string>& argv, const std::vector<std::string>&, int,
+pid_t spawnProgram(const std::vector<std::string>& argv, const std::vector<std::string>&, int, int,
                    int) {
   ADD_FAILURE() << "starting " << argv.front() << " without waiting is not built for Windows";
   return -1;

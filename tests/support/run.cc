@@ -79,6 +79,9 @@ std::string maskTimes(const std::string& text) {
   return result;
 }
 
-std::string bexilBinary() { return BEXIL_BINARY; }
+std::string bexilBinary() {
+  const char* program = std::getenv("BEXIL_TEST_PROGRAM");
+  return program != nullptr && *program != '\0' ? program : BEXIL_BINARY;
+}
 
 }  // namespace tests

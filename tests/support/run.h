@@ -33,7 +33,8 @@ pid_t spawnBexil(const std::vector<std::string>& args, const std::string& home, 
 // rest byte for byte.
 std::string maskTimes(const std::string& text);
 
-// Path of the bexil binary built with the tests.
+// Path of the bexil binary built with the tests, or of the launcher that
+// BEXIL_TEST_PROGRAM names when that is set (windows_target.h).
 std::string bexilBinary();
 
 }  // namespace tests
