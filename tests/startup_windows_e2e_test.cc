@@ -154,9 +154,7 @@ TEST(LongPaths, HomeOf300Characters) {
   } steps[] = {
       {{"add", "-t", "Milk", "-d", "Shop"}, "Todo added successfully!\n"},
       {{"complete", "-i", "1"}, "Todo 1 marked as completed!\n"},
-      {{"list"},
-       "\nPending Todos:\n-------------\nNo pending todos!\n\n"
-       "Completed Todos:\n---------------\n[1] Milk\n    Shop\n\n"},
+      {{"list"}, expected::listing({}, {{1, "Milk", "Shop"}})},
       {{"remove", "-i", "1"}, "Todo 1 removed successfully!\n"},
   };
   for (const auto& step : steps) {
@@ -173,7 +171,7 @@ TEST(LongPaths, HomeOf300Characters) {
   const RunResult request =
       runWith({"HOME=" + home, "BASH_COMP_DEBUG_FILE=" + log}, {"__complete", "foo", ""});
   EXPECT_EQ(request.status, 0);
-  EXPECT_EQ(fileBytes(log), "[Debug] [Error] unable to find a command for arguments: [foo]\n");
+  EXPECT_EQ(readFile(log), "[Debug] [Error] unable to find a command for arguments: [foo]\n");
 
   // Past what SQLite's layer takes (1040 bytes with the journal's name), a
   // clean failure.
