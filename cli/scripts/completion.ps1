@@ -134,7 +134,8 @@ function __@ID@_wrapper_words {
             $Typed = $Extent.Text.Substring(0, $CursorPosition - $Extent.StartOffset)
             $Words.Add(($Typed -replace '^[''"\u2018-\u201E]', ''))
             $CursorInWord = $true
-            $TypedWord = $Typed
+            # Whole, as PowerShell replaces the whole word.
+            $TypedWord = $Extent.Text
             break
         }
     }

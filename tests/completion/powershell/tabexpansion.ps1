@@ -15,6 +15,8 @@
 #   tab      the PSReadLine function bound to Tab (Complete, MenuComplete...);
 #            "unbound": none; "old": a PSReadLine before 2.1, which knows no -Chord
 #   nopassing  true: $PSNativeCommandArgumentPassing removed, as if never set
+#   define   PowerShell that defines the line's first word (a function or an
+#            alias), for which the completer is then registered
 #   session  variables the user has set in the session, for this case only
 #   strict   true: Set-StrictMode -Version Latest for this case
 #   noexitcode  true: no $LASTEXITCODE, as before the session's first native
@@ -50,18 +52,6 @@ function Load([string]$Which) {
 
 . (Join-Path $PSScriptRoot session_state.ps1)
 
-# Words carried by a wrapping function, or by an alias, each with the
-# completer registered as a user registers it for a name of their own.
-function ba { bexil add @args }
-function bb { bexil @args }
-Invoke-Expression "function bp { env '$(Join-Path $Fixture logbin/bexil)' add @args }"
-Set-Alias bx bexil
-Set-Alias bxp (Join-Path $Fixture logbin/bexil)
-Set-Alias b2 ba
-function Register-Wrappers {
-    Register-ArgumentCompleter -CommandName ba, bb, bp, bx, bxp, b2 -Native -ScriptBlock ${__bexilCompleterBlock}
-}
-
 # A PSReadLine before 2.1, whose Get-PSReadLineKeyHandler knows no -Chord.
 function Get-OldKeyHandler {
     [CmdletBinding()]
@@ -90,7 +80,6 @@ $Results = foreach ($Case in $Cases) {
     if ($Which -ne $Loaded) {
         # Defined in this scope, as a profile defines them in the global one.
         . Load $Which
-        Register-Wrappers
         $Loaded = $Which
     }
     $env:PATH = $Case.bin + [IO.Path]::PathSeparator + $BasePath
@@ -117,6 +106,12 @@ $Results = foreach ($Case in $Cases) {
     }
     if ($Case.nopassing) {
         Remove-Variable -Name PSNativeCommandArgumentPassing -Scope Global -Force
+    }
+    if ($Case.define) {
+        # As a user defines a function or an alias, and registers the
+        # completer for its name.
+        Invoke-Expression $Case.define
+        Register-ArgumentCompleter -CommandName $Case.line.Split(' ')[0] -Native -ScriptBlock ${__bexilCompleterBlock}
     }
     $Session = if ($Case.session) { @($Case.session.PSObject.Properties) } else { @() }
     foreach ($Variable in $Session) {

@@ -100,6 +100,7 @@ CASES = [
          range=(6, 2), argv=["__complete", "ad"]),
     dict(line="bexil adXY", cursor=8, matches=[("add ", "add", SUMMARY["add"], V)],
          range=(6, 4), argv=["__complete", "ad"]),
+    dict(line="bexil 'adXY'", cursor=9, texts=["add "], range=(6, 6), argv=["__complete", "ad"]),
     dict(line="echo hi; bexil ad", texts=["add "], argv=["__complete", "ad"]),
     # Words as PowerShell reads them: quotes and escapes gone.
     dict(line='bexil add -t "a b" -', matches=DESCRIPTION_FLAGS, range=(19, 1),
@@ -155,14 +156,33 @@ CASES = [
          matches=NAMED_COMMANDS[1:3]),
     # A PSReadLine before 2.1 is asked for every binding instead.
     dict(line="bexil comp", tab="old", matches=COMMANDS[1:3]),
-    # A wrapping function carries words: its words up to the program, the
-    # request name, then the rest of them. An alias carries none.
-    dict(line="ba -", matches=ADD_FLAGS, range=(3, 1), argv=["__complete", "add", "-"]),
-    dict(line="bp --ti", texts=["--title "], argv=["__complete", "add", "--ti"]),
-    dict(line="b2 -t x ", texts=["--description ", "-d "], argv=["__complete", "add", "-t", "x", ""]),
-    dict(line="bb ad", texts=["add "], argv=["__complete", "ad"]),
-    dict(line="bx ad", matches=[("add ", "add", SUMMARY["add"], V)], argv=["__complete", "ad"]),
-    dict(line="bxp comp", matches=COMMANDS[1:3], argv=["__complete", "comp"]),
+    # A wrapping function carries words: its words up to the program (the
+    # first whose last path part is its name), the request name, then the
+    # rest of them. An alias carries none.
+    dict(line="ba -", define="function ba { bexil add @args }", matches=ADD_FLAGS, range=(3, 1),
+         argv=["__complete", "add", "-"]),
+    dict(line="bp --ti", define="function bp { env '{root}/logbin/bexil' add @args }",
+         texts=["--title "], argv=["__complete", "add", "--ti"]),
+    dict(line="b2 -t x ", define="function b1 { bexil add @args }; Set-Alias b2 b1",
+         texts=["--description ", "-d "], argv=["__complete", "add", "-t", "x", ""]),
+    dict(line="bb ad", define="function bb { bexil @args }", texts=["add "], argv=["__complete", "ad"]),
+    dict(line="bx ad", define="Set-Alias bx bexil", matches=[("add ", "add", SUMMARY["add"], V)],
+         argv=["__complete", "ad"]),
+    dict(line="bxp comp", define="Set-Alias bxp '{root}/logbin/bexil'", matches=COMMANDS[1:3],
+         argv=["__complete", "comp"]),
+    # A function of any other shape runs as typed, the request name its
+    # first argument: nothing of it is read. (A parameter takes that.)
+    *[dict(line="%s a b" % name, define="function %s%s" % (name, body), bin="stubbin", answer="",
+           argv=["add", "a", "b"] if "$x" in body else ["add", "__complete", "a", "b"])
+      for name, body in (("bq1", "($x) { bexil add @args }"),
+                         ("bq2", " { param($x) bexil add @args }"),
+                         ("bq3", " { begin {} end { bexil add @args } }"),
+                         ("bq4", " { process {} end { bexil add @args } }"),
+                         ("bq5", " { bexil add @args; $null = 0 }"),
+                         ("bq6", " { bexil add @args | Write-Output }"),
+                         ("bq7", " { bexil add @args 2>$null }"),
+                         ("bq8", " { bexil add $args }"),
+                         ("bq9", " { bexil ('add') @args }"))],
     # Directive 0 with nothing to offer: PowerShell's own path completion.
     dict(line="bexil list ", files=CWD_ENTRIES, argv=["__complete", "list", ""]),
     dict(line="bexil list no", files=["notes.txt"]),
@@ -171,6 +191,7 @@ CASES = [
     # paths for an empty answer and refuses an empty text, so the answer is
     # the word as typed (the line stays as it is), or a blank for no word.
     dict(line="bexil completion bash ", matches=[(" ", " ", " ", V)]),
+    dict(line="bexil completion bash noXY", cursor=24, matches=[("noXY", "noXY", " ", V)], range=(22, 4)),
     dict(line="bexil add --help ", matches=[(" ", " ", " ", V)]),
     # A stand-in program, for every directive bit and entry form.
     dict(line="bexil x ", bin="stubbin", answer="alpha\nbeta\n:0\n",
@@ -217,7 +238,7 @@ CASES = [
 
 
 HARNESS_DEFAULTS = dict(cursor=None, script=None, answer=None, tab=None, nopassing=False,
-                        session={}, strict=False, noexitcode=False)
+                        define=None, session={}, strict=False, noexitcode=False)
 
 
 def check_case(fixture, case, got):
@@ -267,6 +288,7 @@ def main(argv):
         # Every field present, so that the harness reads them under strict mode too.
         cases = [dict(HARNESS_DEFAULTS, **dict(
                      case, bin=fixture.bin(case.get("bin", "logbin")),
+                     define=case.get("define") and case["define"].replace("{root}", fixture.root),
                      env={k: v.replace("{root}", fixture.root) for k, v in case.get("env", {}).items()}))
                  for case in CASES]
         cases_file = os.path.join(fixture.root, "cases.json")
@@ -288,7 +310,8 @@ def main(argv):
             problems = check_case(fixture, case, got)
             label = "%r%s" % (case["line"], "".join(
                 " %s=%r" % (k, case[k])
-                for k in ("cursor", "script", "env", "tab", "nopassing", "session", "strict", "noexitcode", "answer")
+                for k in ("cursor", "script", "env", "tab", "nopassing", "define", "session", "strict",
+                          "noexitcode", "answer")
                 if k in case))
             if problems:
                 failures += 1
