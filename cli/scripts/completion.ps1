@@ -66,7 +66,8 @@ function __@ID@_wrapper_words {
         return
     }
     $Call = $Pipeline.PipelineElements[0]
-    if ($Call -isnot [System.Management.Automation.Language.CommandAst] -or $Call.Redirections.Count -ne 0) {
+    if ($Call -isnot [System.Management.Automation.Language.CommandAst] -or
+        $Call.Redirections.Count -ne 0) {
         return
     }
     $Elements = $Call.CommandElements
@@ -314,7 +315,8 @@ function __@ID@_wrapper_words {
     $TabMode = ''
     $Longest = 0
     if ($Candidates.Count -gt 1) {
-        $KeyHandlers = $ExecutionContext.InvokeCommand.GetCommand('Get-PSReadLineKeyHandler', 'Cmdlet,Function')
+        $KeyHandlers = $ExecutionContext.InvokeCommand.GetCommand('Get-PSReadLineKeyHandler',
+            'Cmdlet,Function')
         if ($KeyHandlers) {
             if ($KeyHandlers.Parameters.ContainsKey('Chord')) {
                 $TabHandler = @(Get-PSReadLineKeyHandler -Chord Tab)

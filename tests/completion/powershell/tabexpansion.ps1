@@ -111,7 +111,8 @@ $Results = foreach ($Case in $Cases) {
         # As a user defines a function or an alias, and registers the
         # completer for its name.
         Invoke-Expression $Case.define
-        Register-ArgumentCompleter -CommandName $Case.line.Split(' ')[0] -Native -ScriptBlock ${__bexilCompleterBlock}
+        Register-ArgumentCompleter -CommandName $Case.line.Split(' ')[0] -Native `
+            -ScriptBlock ${__bexilCompleterBlock}
     }
     $Session = if ($Case.session) { @($Case.session.PSObject.Properties) } else { @() }
     foreach ($Variable in $Session) {

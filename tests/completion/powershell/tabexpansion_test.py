@@ -62,8 +62,8 @@ START = "========= starting completion for bexil ========="
 # Each case: `line` (the cursor at its end unless `cursor`), what the
 # fixture runs (`bin`: "logbin", the real program behind a logging wrapper,
 # or "stubbin", the stand-in answering `answer`), further settings for the
-# PowerShell side (`script`, `env`, `tab`, `nopassing`, `session`, `strict`;
-# see tabexpansion.ps1), and the expectations:
+# PowerShell side (`script`, `env`, `tab`, `nopassing`, `define`, `session`,
+# `strict`, `noexitcode`; see tabexpansion.ps1), and the expectations:
 #   matches  the exact (CompletionText, ListItemText, ToolTip, ResultType) list
 #   texts    the CompletionTexts alone, in order
 #   files    PowerShell's own path completion, offering these names
@@ -165,13 +165,15 @@ CASES = [
          texts=["--title "], argv=["__complete", "add", "--ti"]),
     dict(line="b2 -t x ", define="function b1 { bexil add @args }; Set-Alias b2 b1",
          texts=["--description ", "-d "], argv=["__complete", "add", "-t", "x", ""]),
-    dict(line="bb ad", define="function bb { bexil @args }", texts=["add "], argv=["__complete", "ad"]),
+    dict(line="bb ad", define="function bb { bexil @args }", texts=["add "],
+         argv=["__complete", "ad"]),
     dict(line="bx ad", define="Set-Alias bx bexil", matches=[("add ", "add", SUMMARY["add"], V)],
          argv=["__complete", "ad"]),
     dict(line="bxp comp", define="Set-Alias bxp '{root}/logbin/bexil'", matches=COMMANDS[1:3],
          argv=["__complete", "comp"]),
     # A function of any other shape runs as typed, the request name its
-    # first argument: nothing of it is read. (A parameter takes that.)
+    # first argument (which a parameter of its own takes): nothing of it is
+    # read.
     *[dict(line="%s a b" % name, define="function %s%s" % (name, body), bin="stubbin", answer="",
            argv=["add", "a", "b"] if "$x" in body else ["add", "__complete", "a", "b"])
       for name, body in (("bq1", "($x) { bexil add @args }"),
@@ -191,7 +193,8 @@ CASES = [
     # paths for an empty answer and refuses an empty text, so the answer is
     # the word as typed (the line stays as it is), or a blank for no word.
     dict(line="bexil completion bash ", matches=[(" ", " ", " ", V)]),
-    dict(line="bexil completion bash noXY", cursor=24, matches=[("noXY", "noXY", " ", V)], range=(22, 4)),
+    dict(line="bexil completion bash noXY", cursor=24, matches=[("noXY", "noXY", " ", V)],
+         range=(22, 4)),
     dict(line="bexil add --help ", matches=[(" ", " ", " ", V)]),
     # A stand-in program, for every directive bit and entry form.
     dict(line="bexil x ", bin="stubbin", answer="alpha\nbeta\n:0\n",
