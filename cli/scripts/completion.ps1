@@ -148,10 +148,13 @@ function __@ID@_wrapper_words {
     # What runs the request, then its arguments before the words typed: the
     # program as typed and the request name, or, for a wrapping function,
     # its own words around the request name. Run as typed, the function
-    # would take the request name as one more argument after its words. A
-    # path or a module-qualified name is never a function's name.
+    # would take the request name as one more argument after its words.
+    # The program's own name, a path or a module-qualified name is not
+    # looked up: a name that no function has costs PowerShell a search of
+    # every module, several milliseconds at every Tab.
     $Leading = [System.Collections.Generic.List[string]]::new()
-    if ($Program.IndexOfAny([char[]]'/\') -lt 0) {
+    if ($Program -ne '@PROGRAM@' -and $Program -ne '@PROGRAM@.exe' -and
+        $Program.IndexOfAny([char[]]'/\') -lt 0) {
         $Leading.AddRange([string[]]@(__@ID@_wrapper_words $Program))
     }
     if ($Leading.Count -eq 0) {
