@@ -167,6 +167,8 @@ CASES = [
          texts=["--description ", "-d "], argv=["__complete", "add", "-t", "x", ""]),
     dict(line="bb ad", define="function bb { bexil @args }", texts=["add "],
          argv=["__complete", "ad"]),
+    dict(line="bw a", define="function bw { bexil.exe add @args }", bin="stubbin", answer="",
+         argv=["__complete", "add", "a"]),
     dict(line="bx ad", define="Set-Alias bx bexil", matches=[("add ", "add", SUMMARY["add"], V)],
          argv=["__complete", "ad"]),
     dict(line="bxp comp", define="Set-Alias bxp '{root}/logbin/bexil'", matches=COMMANDS[1:3],
