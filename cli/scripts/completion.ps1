@@ -15,7 +15,9 @@
 # set; a file that cannot be written is skipped without a word.
 function __@ID@_debug {
     if ($env:BASH_COMP_DEBUG_FILE) {
-        Add-Content -LiteralPath $env:BASH_COMP_DEBUG_FILE -Value "$args" -ErrorAction SilentlyContinue
+        # Ignore, not SilentlyContinue: that one still records the failure
+        # in the user's $Error at every Tab.
+        Add-Content -LiteralPath $env:BASH_COMP_DEBUG_FILE -Value "$args" -ErrorAction Ignore
     }
 }
 
@@ -28,6 +30,69 @@ function __@ID@_quote {
         return "'" + ($Text -replace '[''\u2018-\u201B]', '$0$0') + "'"
     }
     return $Text
+}
+
+# The words a wrapping function runs the program with, as in
+# `function ba { @PROGRAM@ add @args }`, when $Name names such a function or an
+# alias of one: the words, the request name put in after the first one whose
+# last path part is the program's name. Only a body that is one command of
+# constant words ending in `@args` is taken; anything else gives nothing. The
+# body is read as PowerShell parsed it and never run.
+function __@ID@_wrapper_words {
+    param([string]$Name)
+    $Command = $ExecutionContext.InvokeCommand.GetCommand($Name, 'Alias,Function')
+    if ($Command -is [System.Management.Automation.AliasInfo]) {
+        $Command = $Command.ResolvedCommand
+    }
+    if ($Command -isnot [System.Management.Automation.FunctionInfo]) {
+        return
+    }
+    $Body = $Command.ScriptBlock.Ast
+    if ($Body -is [System.Management.Automation.Language.FunctionDefinitionAst]) {
+        if ($Body.Parameters) {
+            return
+        }
+        $Body = $Body.Body
+    }
+    # One plain command only: parameters of its own would take some of the
+    # words typed, and other blocks run more than the program.
+    if ($Body.ParamBlock -or $Body.BeginBlock -or $Body.ProcessBlock -or -not $Body.EndBlock -or
+        $Body.EndBlock.Statements.Count -ne 1) {
+        return
+    }
+    $Pipeline = $Body.EndBlock.Statements[0]
+    if ($Pipeline -isnot [System.Management.Automation.Language.PipelineAst] -or
+        $Pipeline.PipelineElements.Count -ne 1) {
+        return
+    }
+    $Call = $Pipeline.PipelineElements[0]
+    if ($Call -isnot [System.Management.Automation.Language.CommandAst] -or
+        $Call.Redirections.Count -ne 0) {
+        return
+    }
+    $Elements = $Call.CommandElements
+    $Last = $Elements[$Elements.Count - 1]
+    if ($Last -isnot [System.Management.Automation.Language.VariableExpressionAst] -or
+        -not $Last.Splatted -or $Last.VariablePath.UserPath -ne 'args') {
+        return
+    }
+    $Words = [System.Collections.Generic.List[string]]::new()
+    $Found = $false
+    for ($At = 0; $At -lt $Elements.Count - 1; $At++) {
+        $Element = $Elements[$At]
+        if ($Element -isnot [System.Management.Automation.Language.StringConstantExpressionAst]) {
+            return
+        }
+        $Words.Add($Element.Value)
+        $Leaf = $Element.Value.Substring($Element.Value.LastIndexOfAny([char[]]'/\') + 1)
+        if (-not $Found -and ($Leaf -eq '@PROGRAM@' -or $Leaf -eq '@PROGRAM@.exe')) {
+            $Words.Add('@REQUEST@')
+            $Found = $true
+        }
+    }
+    if ($Found) {
+        return $Words.ToArray()
+    }
 }
 
 [scriptblock]${__@ID@CompleterBlock} = {
@@ -70,7 +135,8 @@ function __@ID@_quote {
             $Typed = $Extent.Text.Substring(0, $CursorPosition - $Extent.StartOffset)
             $Words.Add(($Typed -replace '^[''"\u2018-\u201E]', ''))
             $CursorInWord = $true
-            $TypedWord = $Typed
+            # Whole, as PowerShell replaces the whole word.
+            $TypedWord = $Extent.Text
             break
         }
     }
@@ -79,6 +145,24 @@ function __@ID@_quote {
         return
     }
     $Program = $Words[0]
+    # What runs the request, then its arguments before the words typed: the
+    # program as typed and the request name, or, for a wrapping function,
+    # its own words around the request name. Run as typed, the function
+    # would take the request name as one more argument after its words.
+    # The program's own name, a path or a module-qualified name is not
+    # looked up: a name that no function has costs PowerShell a search of
+    # every module, several milliseconds at every Tab.
+    $Leading = [System.Collections.Generic.List[string]]::new()
+    if ($Program -ne '@PROGRAM@' -and $Program -ne '@PROGRAM@.exe' -and
+        $Program.IndexOfAny([char[]]'/\') -lt 0) {
+        $Leading.AddRange([string[]]@(__@ID@_wrapper_words $Program))
+    }
+    if ($Leading.Count -eq 0) {
+        $Leading.Add($Program)
+        $Leading.Add('@REQUEST@')
+    }
+    $Runner = $Leading[0]
+    $Leading.RemoveAt(0)
     $Arguments = $Words.GetRange(1, $Words.Count - 1)
     if (-not $CursorInWord) {
         # The cursor stands after a blank: the word to complete is empty.
@@ -110,9 +194,9 @@ function __@ID@_quote {
     # part and joins the words around it: there each such quote goes with a
     # backslash, and the backslashes before it doubled, so it arrives as a
     # character.
+    $Leading.AddRange($Arguments)
     $RequestArguments = [System.Collections.Generic.List[string]]::new()
-    $RequestArguments.Add('@REQUEST@')
-    foreach ($Argument in $Arguments) {
+    foreach ($Argument in $Leading) {
         if ($Argument -eq '') {
             $RequestArguments.Add($EmptyWord)
         }
@@ -124,17 +208,29 @@ function __@ID@_quote {
         }
     }
 
-    # Active help has no place in PowerShell's completion lists.
+    # Active help has no place in PowerShell's completion lists. Running the
+    # program sets $LASTEXITCODE, which still belongs to the user's last
+    # command: it is put back as it was, or removed if there was none.
     $SavedActiveHelp = $env:@ACTIVE_HELP_VAR@
+    $ExitCodeVariable = $ExecutionContext.SessionState.PSVariable.Get('global:LASTEXITCODE')
+    if ($ExitCodeVariable) {
+        $SavedExitCode = $ExitCodeVariable.Value
+    }
     $env:@ACTIVE_HELP_VAR@ = 0
     try {
         # Each element of the array is one argument of the program, taken as
         # it is: no word goes through the parser again.
         $Request = $RequestArguments.ToArray()
-        $Answer = @(& $Program @Request 2>$null)
+        $Answer = @(& $Runner @Request 2>$null)
     }
     finally {
         $env:@ACTIVE_HELP_VAR@ = $SavedActiveHelp
+        if ($ExitCodeVariable) {
+            $global:LASTEXITCODE = $SavedExitCode
+        }
+        else {
+            Remove-Variable -Name LASTEXITCODE -Scope Global -ErrorAction Ignore
+        }
     }
 
     # The last line carries the directive; without a number there it is 0.
@@ -215,17 +311,20 @@ function __@ID@_quote {
     # list item; TabCompleteNext cycles through the words and shows neither.
     # Only a list of several shows descriptions in its items, so only then
     # is the key asked about. Where PSReadLine is loaded (every interactive
-    # session), its type is there and the one binding is asked for; its
-    # versions before 2.1 know no -Chord and list them all.
+    # session) its command is there and the one binding is asked for; its
+    # versions before 2.1 know no -Chord and list them all. Which of the two
+    # is told by the command's parameters: a call refused for its parameter
+    # would be recorded in the user's $Error even when caught.
     $TabMode = ''
     $Longest = 0
     if ($Candidates.Count -gt 1) {
-        if (('Microsoft.PowerShell.PSConsoleReadLine' -as [type]) -or
-            (Get-Command -Name Get-PSReadLineKeyHandler -ErrorAction Ignore)) {
-            try {
-                $TabHandler = @(Get-PSReadLineKeyHandler -Chord Tab -ErrorAction Stop)
+        $KeyHandlers = $ExecutionContext.InvokeCommand.GetCommand('Get-PSReadLineKeyHandler',
+            'Cmdlet,Function')
+        if ($KeyHandlers) {
+            if ($KeyHandlers.Parameters.ContainsKey('Chord')) {
+                $TabHandler = @(Get-PSReadLineKeyHandler -Chord Tab)
             }
-            catch {
+            else {
                 $TabHandler = @(Get-PSReadLineKeyHandler | Where-Object { $_.Key -eq 'Tab' })
             }
             if ($TabHandler.Count -gt 0) {

@@ -4,7 +4,8 @@ TabExpansion2 driver and the interactive one.
 root/bin/bexil      a link to the built program
 root/logbin/bexil   a wrapper that logs each call, then runs the real one
 root/stubbin/bexil  a stand-in that logs each call and answers root/answer,
-                    to reach the directives the real program never gives
+                    to reach the directives the real program never gives;
+                    also as bexil.exe, the name it has on Windows
 root/home           HOME
 root/cwd            the working directory, with a few files to complete
 """
@@ -52,6 +53,7 @@ class Fixture:
             with open(path, "w") as f:
                 f.write(text)
             os.chmod(path, 0o755)
+        os.symlink("bexil", os.path.join(self.root, "stubbin", "bexil.exe"))
 
     def bin(self, name):
         return os.path.join(self.root, name)
