@@ -35,6 +35,22 @@ void expectFatal(const RunResult& result, const std::string& text) {
   EXPECT_EQ(result.status, 1);
 }
 
+// One command of a session and what it prints; each succeeds quietly.
+struct Step {
+  std::vector<std::string> args;
+  std::string out;
+};
+
+void expectSession(const std::vector<std::string>& env, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    SCOPED_TRACE("bexil " + testing::PrintToString(step.args));
+    const RunResult result = runWith(env, step.args);
+    EXPECT_EQ(result.out, step.out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
 TEST(Home, NeitherHomeNorUserProfileIsFatal) {
   TempDir cwd;
   for (const std::vector<std::string>& env :
@@ -52,10 +68,7 @@ TEST(Home, NeitherHomeNorUserProfileIsFatal) {
 TEST(Home, FreshUserProfileHoldsTheTodos) {
   TempDir profile;
   const std::vector<std::string> env = {"USERPROFILE=" + profile.path()};
-  const struct {
-    std::vector<std::string> args;
-    std::string out;
-  } steps[] = {
+  const std::vector<Step> steps = {
       {{"add", "-t", "Milk", "-d", "Shop"}, "Todo added successfully!\n"},
       {{"list"}, expected::listing({{1, "Milk", "Shop"}}, {})},
       {{"complete", "-i", "1"}, "Todo 1 marked as completed!\n"},
@@ -63,13 +76,7 @@ TEST(Home, FreshUserProfileHoldsTheTodos) {
       {{"remove", "-i", "1"}, "Todo 1 removed successfully!\n"},
       {{"list"}, expected::kEmptyList},
   };
-  for (const auto& step : steps) {
-    SCOPED_TRACE("bexil " + testing::PrintToString(step.args));
-    const RunResult result = runWith(env, step.args);
-    EXPECT_EQ(result.out, step.out);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.status, 0);
-  }
+  expectSession(env, steps);
   EXPECT_TRUE(exists(profile.path() + "\\.bexil\\todos.db"));
 }
 
@@ -148,22 +155,13 @@ TEST(LongPaths, HomeOf300Characters) {
   }
   ASSERT_EQ(base::widen(home).size(), 300u);
   const std::vector<std::string> env = {"HOME=" + home};
-  const struct {
-    std::vector<std::string> args;
-    std::string out;
-  } steps[] = {
+  const std::vector<Step> steps = {
       {{"add", "-t", "Milk", "-d", "Shop"}, "Todo added successfully!\n"},
       {{"complete", "-i", "1"}, "Todo 1 marked as completed!\n"},
       {{"list"}, expected::listing({}, {{1, "Milk", "Shop"}})},
       {{"remove", "-i", "1"}, "Todo 1 removed successfully!\n"},
   };
-  for (const auto& step : steps) {
-    SCOPED_TRACE("bexil " + testing::PrintToString(step.args));
-    const RunResult result = runWith(env, step.args);
-    EXPECT_EQ(result.out, step.out);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.status, 0);
-  }
+  expectSession(env, steps);
   EXPECT_TRUE(exists(home + "\\.bexil\\todos.db"));
   EXPECT_FALSE(exists(home + "\\.bexil\\todos.db-journal"));
 
