@@ -4,8 +4,9 @@
 #include <functional>
 #include <string>
 
-// Output caught in memory rather than through a pipe: a stream of a started
-// child, or this process's own standard streams around a call. POSIX only.
+// Output caught without a pipe: a stream of a started child, in memory
+// (Capture, POSIX only), or this process's own standard streams around a
+// call (captureStandardStreams, also on Windows, through files).
 
 namespace tests {
 
