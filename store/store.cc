@@ -92,7 +92,8 @@ base::Status Store::connect() {
   sqlite3* opened = nullptr;
   // The default file layer on every system. On Windows it takes a database
   // whose full name, and its journal's, fit in 1040 bytes of UTF-8: room for
-  // the extended form of a home of 300 characters in any script. Its
+  // the extended form of a home of 250 characters in any script (of about
+  // 1000 in ASCII). Its
   // "win32-longpath" sibling would take 65534 bytes, but SQLite reads the
   // name of a super-journal that a hot journal gives, of up to that length,
   // into a buffer of one page (4 KiB by default): a damaged journal could
