@@ -183,6 +183,20 @@ TEST(CompletionAnswersTest, RequestCommandStaysOutOfSightElsewhere) {
   EXPECT_EQ(help.err.rfind("Unknown help topic [`__complete`]", 0), 0u) << help.err;
 }
 
+// Sets a variable of this process's environment, or removes it for nullptr
+// (on Windows an empty value removes it too, which the request reads alike).
+void setVariable(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value ? value : "");
+#else
+  if (value) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+#endif
+}
+
 TEST(CompletionAnswersTest, DescriptionsCanBeTurnedOff) {
   const std::string plain = "--description\n-d\n--title\n-t\n:4\n";
   EXPECT_EQ(request({"add", "-"}, "__completeNoDesc").out, plain);
@@ -196,12 +210,12 @@ TEST(CompletionAnswersTest, DescriptionsCanBeTurnedOff) {
       {nullptr, "0", false},     {nullptr, "maybe", true},
   };
   for (const auto& s : settings) {
-    if (s.program) setenv("BEXIL_COMPLETION_DESCRIPTIONS", s.program, 1);
-    if (s.layer) setenv("CMDLINE_COMPLETION_DESCRIPTIONS", s.layer, 1);
+    setVariable("BEXIL_COMPLETION_DESCRIPTIONS", s.program);
+    setVariable("CMDLINE_COMPLETION_DESCRIPTIONS", s.layer);
     EXPECT_EQ(request({"add", "-"}).out == plain, !s.descriptions)
         << (s.program ? s.program : "unset") << " / " << (s.layer ? s.layer : "unset");
-    unsetenv("BEXIL_COMPLETION_DESCRIPTIONS");
-    unsetenv("CMDLINE_COMPLETION_DESCRIPTIONS");
+    setVariable("BEXIL_COMPLETION_DESCRIPTIONS", nullptr);
+    setVariable("CMDLINE_COMPLETION_DESCRIPTIONS", nullptr);
   }
 }
 
