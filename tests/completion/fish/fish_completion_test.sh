@@ -46,7 +46,14 @@ cat >"$work/fakebin/bexil" <<'EOF'
 #!/bin/sh
 printf '%b' "$FAKE_ANSWER"
 EOF
-chmod +x "$work/logbin/bexil" "$work/fakebin/bexil"
+# A tee that records that it ran: the script writes its debug lines with
+# one, and without a debug file none may run.
+cat >"$work/logbin/tee" <<'EOF'
+#!/bin/sh
+echo tee >>"$ARGV_LOG"
+exec /usr/bin/tee "$@"
+EOF
+chmod +x "$work/logbin/bexil" "$work/logbin/tee" "$work/fakebin/bexil"
 # The program typed as a path under ~.
 mkdir -p "$work/home/bin"
 ln -s "$bexil" "$work/home/bin/bexil"
@@ -244,6 +251,7 @@ $(flag_entry add --description)"
     'tab "bexil add -"; tab "bexil add -"; tab "bexil "' \
     ARGV_LOG="$log" >/dev/null
   check "one run per TAB" 3 "$(grep -c '^--$' "$log")"
+  check "no debug file: no tee run" 0 "$(grep -c '^tee$' "$log")"
   ;;
 
 directives)
@@ -262,6 +270,8 @@ directives)
   for end in @ = / : . ','; do
     check "no space: a word ending in $end needs no help" "w$end" "$(fake "w$end\\n:2\\n" 'bexil w')"
   done
+  check "no space: such a character inside the word does not count" $'a/b\na/b.' \
+    "$(fake 'a/b\n:2\n' 'bexil a')"
   check "no space: several matches need no help" $'s1\ns2' "$(fake 's1\ns2\n:2\n' 'bexil s')"
   check "no file completion, nothing offered" "" "$(fake ':4\n' 'bexil ')"
   check "no file completion, nothing matching" "" "$(fake 'zzz\n:4\n' 'bexil a')"
@@ -316,6 +326,14 @@ $(command_entry add)" "$(fish_run "$work/logbin" "$work/script.fish" \
     "[Debug] [Error] unable to find a command for arguments: [foo]" \
     "directive: 0 candidates: " \
     "no candidate fits: completing file names")" "$(<"$debug")"
+  # Each answer that leaves the names to fish says why, last.
+  for c in ':1|bexil reported an error: completing file names' \
+    ':16|file filter asked for: completing all file names'; do
+    : >"$debug"
+    offered "bexil " "$work/script.fish" "$work/fakebin" FAKE_ANSWER="${c%%|*}\n" \
+      BASH_COMP_DEBUG_FILE="$debug" >/dev/null
+    check "debug file: the last line for ${c%%|*}" "${c#*|}" "$(tail -n 1 "$debug")"
+  done
   check "unopenable debug file" "$(command_entry add)" \
     "$(offered "bexil ad" "$work/script.fish" "$work/bin" BASH_COMP_DEBUG_FILE="$work/none/debug.log")"
   ;;
