@@ -270,6 +270,8 @@ directives)
   for end in @ = / : . ','; do
     check "no space: a word ending in $end needs no help" "w$end" "$(fake "w$end\\n:2\\n" 'bexil w')"
   done
+  check "no space: the lone match's description stays its own" "sub${tab}the one"$'\nsub.' \
+    "$(fake 'sub\tthe one\n:2\n' 'bexil s')"
   check "no space: such a character inside the word does not count" $'a/b\na/b.' \
     "$(fake 'a/b\n:2\n' 'bexil a')"
   check "no space: several matches need no help" $'s1\ns2' "$(fake 's1\ns2\n:2\n' 'bexil s')"
