@@ -280,6 +280,11 @@ complete_line "$line" bexil list '"a b"' "'a \"b\"'" 'a\ b' '"x\"y\$z\\w\q"' "\$
 expect_args 'de-quoting' __complete list 'a b' 'a "b"' 'a b' 'x"y$z\w\q' $'t\tb' "it's" \
     '$HOME' '${HOME}' '$HOME' '*' "$HOME/x" '~' open
 
+# A $"..." word is double-quoted text, and no word's text is read as a
+# printf format.
+complete_line "bexil list \$\"it's\" '50%d\\n' " bexil list "\$\"it's\"" "'50%d\\n'" ''
+expect_args '$"..." and printf-like words' __complete list "it's" '50%d\n' ''
+
 # $'...' is decoded as bash decodes it, control characters included; on
 # older bash the script decodes by hand, which must agree with the shell too.
 complete_line "bexil list \$'a\\cAb' \$'\\x41\\0102' \$'\\u00e9\\c?'" \
