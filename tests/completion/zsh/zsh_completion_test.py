@@ -148,9 +148,10 @@ def group_words(bexil):
         "alias bx=bexil",
         "alias ba='bexil add'",
         "alias bc='command bexil'",
+        "alias bt='bexil add -t bexil'",
         'bf() { bexil add "$@" }',
         'bs() { bexil "${@}" }',
-        "compdef _bexil bx ba bc bf bs",
+        "compdef _bexil bx ba bc bt bf bs",
     ])
     with Session(script(bexil), bexil, wrapper=ARGV_LOGGER % bexil, extra_rc=rc) as s:
         log = s.argv_log
@@ -192,6 +193,8 @@ def group_words(bexil):
             ("ba -", "ba -", ["add", "-"], ADD_FLAGS),
             ("ba -t x -", "ba -t x -", ["add", "-t", "x", "-"]),
             ("bc ad", "bc add ", ["ad"]),
+            # The first word named like the program is the program.
+            ("bt -", "bt -", ["add", "-t", "bexil", "-"]),
             # Quoted, the name is no alias, as when run; a function it still is.
             ("\\ba -", "\\ba -", None),
             ("\\bf -", "\\bf -", ["add", "-"]),
