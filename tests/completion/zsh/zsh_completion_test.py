@@ -328,11 +328,12 @@ def group_directives(bexil):
             ("zz-top\n:0\n", "bexil x zz", ["Tab"], "bexil x zz-top ", [], []),
         ])
 
-        # The filters' debug lines, which say what is listed.
+        # The debug lines that say what is listed, or why nothing is.
         debug = os.path.join(s.tmp, "debug.log")
         s.run("export BASH_COMP_DEBUG_FILE=" + debug)
         for text, logged in [("txt\nlog\n:8\n", "File filter: -g *.txt -g *.log"),
-                             ("sub\n:16\n", "Listing directories in %s/sub" % s.cwd)]:
+                             ("sub\n:16\n", "Listing directories in %s/sub" % s.cwd),
+                             (":4\n", "No match, and file completion is off.")]:
             if os.path.exists(debug):
                 os.remove(debug)
             expect([(text, "bexil x ", ["Tab"], None, [], [])])
