@@ -281,10 +281,12 @@ directives)
   check "default, a later candidate matching: no file names" add "$(fake 'zeta\nadd\n:0\n' 'bexil a')"
   check "extension filter: all file names" "$files" "$(fake 'txt\n:8\n' 'bexil ')"
   check "directory filter: all file names" "$files" "$(fake 'cwd\n:16\n' 'bexil ')"
+  check "directory filter, no file completion: all file names" "$files" "$(fake 'cwd\n:20\n' 'bexil ')"
   check "keep order" $'zeta\nalpha\nmid' "$(fake 'zeta\nalpha\nmid\n:36\n' 'bexil ')"
   check "sorted without keep order" $'alpha\nmid\nzeta' "$(fake 'zeta\nalpha\nmid\n:4\n' 'bexil ')"
   check "flag with '=': the flag part joined back" "--title=red${tab}a colour" \
     "$(fake 'red\ta colour\n:4\n' 'bexil add --title=')"
+  check "flag with '=' and part of a value" "--title=red" "$(fake 'red\n:4\n' 'bexil add --title=r')"
   check "shorthand with '=': the flag part joined back" "-t=red" "$(fake 'red\n:4\n' 'bexil add -t=')"
   # One attempt's answer does not outlive it: an ordered answer, then a sorted
   # one, then an error, each at its own TAB in one shell.
