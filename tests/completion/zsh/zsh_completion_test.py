@@ -149,9 +149,10 @@ def group_words(bexil):
         "alias ba='bexil add'",
         "alias bc='command bexil'",
         "alias bt='bexil add -t bexil'",
+        "alias bq=\"'${HOME:h}/bin/bexil' add\"",
         'bf() { bexil add "$@" }',
         'bs() { bexil "${@}" }',
-        "compdef _bexil bx ba bc bt bf bs",
+        "compdef _bexil bx ba bc bt bq bf bs",
     ])
     with Session(script(bexil), bexil, wrapper=ARGV_LOGGER % bexil, extra_rc=rc) as s:
         log = s.argv_log
@@ -195,6 +196,8 @@ def group_words(bexil):
             ("bc ad", "bc add ", ["ad"]),
             # The first word named like the program is the program.
             ("bt -", "bt -", ["add", "-t", "bexil", "-"]),
+            # Named by a quoted path, which is de-quoted before its last part is read.
+            ("bq -", "bq -", ["add", "-"], ADD_FLAGS),
             # Quoted, the name is no alias, as when run; a function it still is.
             ("\\ba -", "\\ba -", None),
             ("\\bf -", "\\bf -", ["add", "-"]),
