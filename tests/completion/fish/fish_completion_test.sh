@@ -48,10 +48,10 @@ printf '%b' "$FAKE_ANSWER"
 EOF
 # A tee that records that it ran: the script writes its debug lines with
 # one, and without a debug file none may run.
-cat >"$work/logbin/tee" <<'EOF'
+cat >"$work/logbin/tee" <<EOF
 #!/bin/sh
-echo tee >>"$ARGV_LOG"
-exec /usr/bin/tee "$@"
+echo tee >>"\$ARGV_LOG"
+exec '$(command -v tee)' "\$@"
 EOF
 chmod +x "$work/logbin/bexil" "$work/logbin/tee" "$work/fakebin/bexil"
 # The program typed as a path under ~.
