@@ -242,6 +242,11 @@ COLUMNS=1
 complete_line 'bexil comp' bexil comp
 command_entries comp
 expect 'a terminal one column wide' "${entries[@]}"
+# An entry as long as the line is wide fits whole.
+COLUMNS=0
+for entry in "${entries[@]}"; do ((${#entry} > COLUMNS)) && COLUMNS=${#entry}; done
+complete_line 'bexil comp' bexil comp
+expect 'the longest entry as wide as the terminal' "${entries[@]}"
 COLUMNS=200
 
 # Menu completion inserts each entry as it is: no descriptions there.
@@ -282,8 +287,8 @@ expect_args 'de-quoting' __complete list 'a b' 'a "b"' 'a b' 'x"y$z\w\q' $'t\tb'
 
 # A $"..." word is double-quoted text, and no word's text is read as a
 # printf format.
-complete_line "bexil list \$\"it's\" '50%d\\n' " bexil list "\$\"it's\"" "'50%d\\n'" ''
-expect_args '$"..." and printf-like words' __complete list "it's" '50%d\n' ''
+complete_line "bexil list \$\"it's\" '50%d\\n' \$'5%d' " bexil list "\$\"it's\"" "'50%d\\n'" "\$'5%d'" ''
+expect_args '$"..." and printf-like words' __complete list "it's" '50%d\n' '5%d' ''
 
 # $'...' is decoded as bash decodes it, control characters included; on
 # older bash the script decodes by hand, which must agree with the shell too.
@@ -452,11 +457,15 @@ answer '_activeHelp_ type a title\nfoo\n:4'
 complete_line 'bexil x ' bexil x ''
 expect 'active help on the first TAB' foo
 [[ -s $stderr_log ]] && fail "active help on the first TAB printed: $(<"$stderr_log")"
-COMP_TYPE=63
-complete_line 'bexil x ' bexil x ''
+# Every listing TAB: "?" (the second TAB), "!" and "@" (readline set to
+# list at once) and "%" (menu completion).
+for COMP_TYPE in 63 33 64 37; do
+    complete_line 'bexil x ' bexil x ''
+    expect "active help, completion type $COMP_TYPE" foo
+    grep -qxF 'type a title' "$stderr_log" ||
+        fail "active help, completion type $COMP_TYPE: got $(<"$stderr_log")"
+done
 unset COMP_TYPE
-expect 'active help on the second TAB' foo
-grep -qxF 'type a title' "$stderr_log" || fail "active help on the second TAB: got $(<"$stderr_log")"
 
 unset FAKE_ANSWER BASH_COMP_DEBUG_FILE
 PATH=$real_path
