@@ -237,6 +237,16 @@ command_entries comp
 cut=()
 for entry in "${entries[@]}"; do cut+=("${entry:0:COLUMNS-1}…"); done
 expect 'descriptions cut to the width' "${cut[@]}"
+# One column leaves no room for any text before the "…": nothing is cut.
+COLUMNS=1
+complete_line 'bexil comp' bexil comp
+command_entries comp
+expect 'a terminal one column wide' "${entries[@]}"
+# An entry as long as the line is wide fits whole.
+COLUMNS=0
+for entry in "${entries[@]}"; do ((${#entry} > COLUMNS)) && COLUMNS=${#entry}; done
+complete_line 'bexil comp' bexil comp
+expect 'the longest entry as wide as the terminal' "${entries[@]}"
 COLUMNS=200
 
 # Menu completion inserts each entry as it is: no descriptions there.
@@ -263,6 +273,9 @@ complete_line 'bexil add --title=x -' bexil add --title = x -
 expect_args 'flag with "=" before the cursor' __complete add --title=x -
 flag_entries add description
 expect 'flag with "=" before the cursor' "${entries[@]}"
+# Only "=" and ":" glue pieces together; bash's other word breaks split.
+complete_line 'bexil add -t a>b -' bexil add -t a '>' b -
+expect_args 'word break other than "=" and ":"' __complete add -t a '>' b -
 
 # De-quoting: the words a program gets from the shell, without any
 # expansion. The last word is an open quote, as while typing.
@@ -272,12 +285,17 @@ complete_line "$line" bexil list '"a b"' "'a \"b\"'" 'a\ b' '"x\"y\$z\\w\q"' "\$
 expect_args 'de-quoting' __complete list 'a b' 'a "b"' 'a b' 'x"y$z\w\q' $'t\tb' "it's" \
     '$HOME' '${HOME}' '$HOME' '*' "$HOME/x" '~' open
 
+# A $"..." word is double-quoted text, and no word's text is read as a
+# printf format.
+complete_line "bexil list \$\"it's\" '50%d\\n' \$'5%d' " bexil list "\$\"it's\"" "'50%d\\n'" "\$'5%d'" ''
+expect_args '$"..." and printf-like words' __complete list "it's" '50%d\n' '5%d' ''
+
 # $'...' is decoded as bash decodes it, control characters included; on
 # older bash the script decodes by hand, which must agree with the shell too.
 complete_line "bexil list \$'a\\cAb' \$'\\x41\\0102' \$'\\u00e9\\c?'" \
     bexil list "\$'a\\cAb'" "\$'\\x41\\0102'" "\$'\\u00e9\\c?'"
 expect_args '$'"'...'"' words' __complete list $'a\cAb' $'\x41\0102' $'\u00e9\c?'
-for raw in 'a\cAb' '\c?' '\c[' '\c\\x' 'a\c' 'a\c@b' '\0101' '\101' '\777' '\x41\x4g' '\x4142' \
+for raw in 'a\cAb' '\c?' '\c[' '\c\\x' '\c\x' 'a\c' 'a\c@b' '\0101' '\101' '\777' '\x41\x4g' '\x4142' \
     '\xff' 'a\x0b' '\u00e9' '\U0001F600' 'a\u0000b' '\x' '\u' '\e\E\a\b\f\n\r\t\v' \
     "it\\'s" '\"\?\\' '\z\8\C' 'a\0b'; do
     eval "want=\$'$raw'"
@@ -367,6 +385,12 @@ answer 'alpha\nalpine\nbeta'
 complete_line 'bexil x ' bexil x ''
 expect 'no directive line' alpha alpine
 expect_compopt 'no directive line' no '+o default'
+expect_debug_line 'no directive line' 'matches: alpha alpine'
+
+# A candidate without a description gets none of another's.
+answer 'alpha\tthe first\nalpine\n:4'
+complete_line 'bexil x al' bexil x al
+expect 'description on one candidate only' 'alpha   (the first)' alpine
 
 answer 'foo\n:1'
 complete_line 'bexil x ' bexil x ''
@@ -420,10 +444,12 @@ expect_sorted 'FilterFileExt after "="' alpha.txt
 answer ':16'
 complete_line 'bexil x ' bexil x ''
 expect_sorted 'FilterDirs' other sub
+expect_compopt 'FilterDirs' yes '-o filenames'
 expect_debug_line 'FilterDirs' 'directories in: .'
 answer 'sub\n:16'
 complete_line 'bexil x ' bexil x ''
 expect_sorted 'FilterDirs inside a directory' inner
+expect_compopt 'FilterDirs inside a directory' yes '-o filenames'
 expect_debug_line 'FilterDirs inside a directory' 'directories in: sub'
 [[ $PWD == "$FIXTURE/work" ]] || fail "FilterDirs changed the working directory to $PWD"
 
@@ -431,11 +457,15 @@ answer '_activeHelp_ type a title\nfoo\n:4'
 complete_line 'bexil x ' bexil x ''
 expect 'active help on the first TAB' foo
 [[ -s $stderr_log ]] && fail "active help on the first TAB printed: $(<"$stderr_log")"
-COMP_TYPE=63
-complete_line 'bexil x ' bexil x ''
+# Every listing TAB: "?" (the second TAB), "!" and "@" (readline set to
+# list at once) and "%" (menu completion).
+for COMP_TYPE in 63 33 64 37; do
+    complete_line 'bexil x ' bexil x ''
+    expect "active help, completion type $COMP_TYPE" foo
+    grep -qxF 'type a title' "$stderr_log" ||
+        fail "active help, completion type $COMP_TYPE: got $(<"$stderr_log")"
+done
 unset COMP_TYPE
-expect 'active help on the second TAB' foo
-grep -qxF 'type a title' "$stderr_log" || fail "active help on the second TAB: got $(<"$stderr_log")"
 
 unset FAKE_ANSWER BASH_COMP_DEBUG_FILE
 PATH=$real_path

@@ -46,7 +46,14 @@ cat >"$work/fakebin/bexil" <<'EOF'
 #!/bin/sh
 printf '%b' "$FAKE_ANSWER"
 EOF
-chmod +x "$work/logbin/bexil" "$work/fakebin/bexil"
+# A tee that records that it ran: the script writes its debug lines with
+# one, and without a debug file none may run.
+cat >"$work/logbin/tee" <<EOF
+#!/bin/sh
+echo tee >>"\$ARGV_LOG"
+exec '$(command -v tee)' "\$@"
+EOF
+chmod +x "$work/logbin/bexil" "$work/logbin/tee" "$work/fakebin/bexil"
 # The program typed as a path under ~.
 mkdir -p "$work/home/bin"
 ln -s "$bexil" "$work/home/bin/bexil"
@@ -244,6 +251,7 @@ $(flag_entry add --description)"
     'tab "bexil add -"; tab "bexil add -"; tab "bexil "' \
     ARGV_LOG="$log" >/dev/null
   check "one run per TAB" 3 "$(grep -c '^--$' "$log")"
+  check "no debug file: no tee run" 0 "$(grep -c '^tee$' "$log")"
   ;;
 
 directives)
@@ -262,6 +270,10 @@ directives)
   for end in @ = / : . ','; do
     check "no space: a word ending in $end needs no help" "w$end" "$(fake "w$end\\n:2\\n" 'bexil w')"
   done
+  check "no space: the lone match's description stays its own" "sub${tab}the one"$'\nsub.' \
+    "$(fake 'sub\tthe one\n:2\n' 'bexil s')"
+  check "no space: such a character inside the word does not count" $'a/b\na/b.' \
+    "$(fake 'a/b\n:2\n' 'bexil a')"
   check "no space: several matches need no help" $'s1\ns2' "$(fake 's1\ns2\n:2\n' 'bexil s')"
   check "no file completion, nothing offered" "" "$(fake ':4\n' 'bexil ')"
   check "no file completion, nothing matching" "" "$(fake 'zzz\n:4\n' 'bexil a')"
@@ -269,10 +281,12 @@ directives)
   check "default, a later candidate matching: no file names" add "$(fake 'zeta\nadd\n:0\n' 'bexil a')"
   check "extension filter: all file names" "$files" "$(fake 'txt\n:8\n' 'bexil ')"
   check "directory filter: all file names" "$files" "$(fake 'cwd\n:16\n' 'bexil ')"
+  check "directory filter, no file completion: all file names" "$files" "$(fake 'cwd\n:20\n' 'bexil ')"
   check "keep order" $'zeta\nalpha\nmid' "$(fake 'zeta\nalpha\nmid\n:36\n' 'bexil ')"
   check "sorted without keep order" $'alpha\nmid\nzeta' "$(fake 'zeta\nalpha\nmid\n:4\n' 'bexil ')"
   check "flag with '=': the flag part joined back" "--title=red${tab}a colour" \
     "$(fake 'red\ta colour\n:4\n' 'bexil add --title=')"
+  check "flag with '=' and part of a value" "--title=red" "$(fake 'red\n:4\n' 'bexil add --title=r')"
   check "shorthand with '=': the flag part joined back" "-t=red" "$(fake 'red\n:4\n' 'bexil add -t=')"
   # One attempt's answer does not outlive it: an ordered answer, then a sorted
   # one, then an error, each at its own TAB in one shell.
@@ -316,6 +330,14 @@ $(command_entry add)" "$(fish_run "$work/logbin" "$work/script.fish" \
     "[Debug] [Error] unable to find a command for arguments: [foo]" \
     "directive: 0 candidates: " \
     "no candidate fits: completing file names")" "$(<"$debug")"
+  # Each answer that leaves the names to fish says why, last.
+  for c in ':1|bexil reported an error: completing file names' \
+    ':16|file filter asked for: completing all file names'; do
+    : >"$debug"
+    offered "bexil " "$work/script.fish" "$work/fakebin" FAKE_ANSWER="${c%%|*}\n" \
+      BASH_COMP_DEBUG_FILE="$debug" >/dev/null
+    check "debug file: the last line for ${c%%|*}" "${c#*|}" "$(tail -n 1 "$debug")"
+  done
   check "unopenable debug file" "$(command_entry add)" \
     "$(offered "bexil ad" "$work/script.fish" "$work/bin" BASH_COMP_DEBUG_FILE="$work/none/debug.log")"
   ;;

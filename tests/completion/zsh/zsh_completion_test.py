@@ -148,8 +148,11 @@ def group_words(bexil):
         "alias bx=bexil",
         "alias ba='bexil add'",
         "alias bc='command bexil'",
+        "alias bt='bexil add -t bexil'",
+        "alias bq=\"'${HOME:h}/bin/bexil' add\"",
         'bf() { bexil add "$@" }',
-        "compdef _bexil bx ba bc bf",
+        'bs() { bexil "${@}" }',
+        "compdef _bexil bx ba bc bt bq bf bs",
     ])
     with Session(script(bexil), bexil, wrapper=ARGV_LOGGER % bexil, extra_rc=rc) as s:
         log = s.argv_log
@@ -181,6 +184,8 @@ def group_words(bexil):
             ("ba -", "ba -", ["add", "-"], ADD_FLAGS),
             ("bf -", "bf -", ["add", "-"], ADD_FLAGS),
             ("bf -t x -", "bf -t x -", ["add", "-t", "x", "-"]),
+            # A function of another form is run as it stands, by name.
+            ("bs ad", "bs add ", ["ad"]),
         ])
         # Left unexpanded, the alias is split into words by the script.
         s.run("setopt complete_aliases")
@@ -189,6 +194,10 @@ def group_words(bexil):
             ("ba -", "ba -", ["add", "-"], ADD_FLAGS),
             ("ba -t x -", "ba -t x -", ["add", "-t", "x", "-"]),
             ("bc ad", "bc add ", ["ad"]),
+            # The first word named like the program is the program.
+            ("bt -", "bt -", ["add", "-t", "bexil", "-"]),
+            # Named by a quoted path, which is de-quoted before its last part is read.
+            ("bq -", "bq -", ["add", "-"], ADD_FLAGS),
             # Quoted, the name is no alias, as when run; a function it still is.
             ("\\ba -", "\\ba -", None),
             ("\\bf -", "\\bf -", ["add", "-"]),
@@ -287,8 +296,11 @@ def group_directives(bexil):
             # Only files, never the extensions themselves.
             ("txt\nlog\n:8\n", "bexil x ", ["Tab"], "bexil x ",
              [r"zz-notes\.txt", r"run\.log"], [r"plan\.md", r"(^|\s)(txt|log)(\s|$)", r"\[completions\]"]),
+            ("txt\tText\nlog\tLogs\n:8\n", "bexil x ", ["Tab"], "bexil x ",
+             [r"zz-notes\.txt", r"run\.log"], [r"plan\.md", r"Text|Logs"]),
             (":16\n", "bexil x ", ["Tab"], "bexil x sub/", [], []),
             ("sub\n:16\n", "bexil x ", ["Tab"], "bexil x inner/", [], []),
+            ("sub\nother\n:16\n", "bexil x ", ["Tab"], "bexil x inner/", [], []),
             ("zeta\nalpha\nmid\n:36\n", "bexil x ", ["Tab"], "bexil x ", [r"^zeta\s+alpha\s+mid$"], []),
             ("zeta\nalpha\nmid\n:4\n", "bexil x ", ["Tab"], "bexil x ", [r"^alpha\s+mid\s+zeta$"], []),
             # A flag written with "=": the values come back with it.
@@ -303,6 +315,8 @@ def group_directives(bexil):
             # Active help: messages, then "--" before the choices.
             ("_activeHelp_ Pick a colour (100%)\nred\ngreen\n:4\n", "bexil x ", ["Tab"], "bexil x ",
              [r"Pick a colour \(100%\)\n--\n(.*\n)?green\s+red"], [r"_activeHelp_"]),
+            ("_activeHelp_ first\n_activeHelp_ second\nred\ngreen\n:4\n", "bexil x ", ["Tab"], "bexil x ",
+             [r"^first\nsecond\n--$"], []),
             ("_activeHelp_ Nothing to offer\n:4\n", "bexil x ", ["Tab"], "bexil x ",
              [r"^Nothing to offer$"], [r"^--$"]),
         ])
@@ -311,7 +325,25 @@ def group_directives(bexil):
         expect([
             ("alpha\n:1\n", "bexil x zz", ["Tab"], "bexil x zz-notes.txt ", [], []),
             ("alpha\n:0\n", "bexil x al", ["Tab"], "bexil x alpha ", [], []),
+            # So does one whose candidates leave nothing, file names off.
+            ("alpha\n:4\n", "bexil x zz", ["Tab"], "bexil x zz-notes.txt ", [], []),
+            # Candidates offered end it: no file names beside them.
+            ("zz-top\n:0\n", "bexil x zz", ["Tab"], "bexil x zz-top ", [], []),
         ])
+
+        # The debug lines that say what is listed, or why nothing is.
+        debug = os.path.join(s.tmp, "debug.log")
+        s.run("export BASH_COMP_DEBUG_FILE=" + debug)
+        for text, logged in [("txt\nlog\n:8\n", "File filter: -g *.txt -g *.log"),
+                             ("sub\n:16\n", "Listing directories in %s/sub" % s.cwd),
+                             (":4\n", "No match, and file completion is off.")]:
+            if os.path.exists(debug):
+                os.remove(debug)
+            expect([(text, "bexil x ", ["Tab"], None, [], [])])
+            with open(debug) as f:
+                lines = f.read().split("\n")
+            check(logged in lines, "with the answer %r the debug file lacks %r:\n%s"
+                  % (text, logged, "\n".join(lines)))
 
 
 # Logs the process that started it, then hands over to the real program.

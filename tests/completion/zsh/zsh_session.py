@@ -37,28 +37,30 @@ bindkey '^Xy' __test_dump_buffer
 # what a completion could leave changed in the user's shell. Left out are
 # the widget's own (local) parameters, the shell's tables of functions,
 # builtins and the call stack ("hide"), those that change by themselves, and
-# the record the completion system keeps of the last completion.
+# the record the completion system keeps of the last completion. The
+# listing's own locals have names no script would use: a local hides a
+# global of its name, which would then go unseen.
 __test_state() {{
-    local name
-    for name in ${{(ko)options}}; do
-        print -r -- "option $name $options[$name]"
+    local __test_name
+    for __test_name in ${{(ko)options}}; do
+        print -r -- "option $__test_name $options[$__test_name]"
     done
-    for name in ${{(ko)parameters}}; do
-        [[ ${{parameters[$name]}} == *(local|hide)* ]] && continue
-        case $name in
+    for __test_name in ${{(ko)parameters}}; do
+        [[ ${{parameters[$__test_name]}} == *(local|hide)* ]] && continue
+        case $__test_name in
             (RANDOM|SRANDOM|SECONDS|EPOCHREALTIME|EPOCHSECONDS|LINENO|TTYIDLE) continue ;;
             (_|'?'|status|pipestatus|_lastcomp) continue ;;
         esac
-        print -r -- "${{parameters[$name]}} $name=${{(@Pkvqq)name}}"
+        print -r -- "${{parameters[$__test_name]}} $__test_name=${{(@Pkvqq)__test_name}}"
     done
 }}
 # Reading some parameters loads the module that provides them, which adds
 # more: read them all once now, so that every later listing sees one set.
 __test_state >/dev/null
 __test_dump_state() {{
-    local file="$HOME/state.before"
-    [[ -e $file ]] && file="$HOME/state.after"
-    __test_state > "$file.tmp" && command mv "$file.tmp" "$file"
+    local __test_file="$HOME/state.before"
+    [[ -e $__test_file ]] && __test_file="$HOME/state.after"
+    __test_state > "$__test_file.tmp" && command mv "$__test_file.tmp" "$__test_file"
 }}
 zle -N __test_dump_state
 bindkey '^Xs' __test_dump_state
