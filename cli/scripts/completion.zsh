@@ -99,13 +99,9 @@ _@PROGRAM@()
     __@PROGRAM@_debug "Running: ${program[*]} @REQUEST@ ${(j: :)${(qq)args[@]}}"
     # Inside a completion widget the subshell of $(...) forks the program
     # rather than becoming it, unless told to with exec: one fork per TAB
-    # in place of two. A function of that name, which exec would pass over,
-    # runs in the subshell.
-    if (( $+functions[${program[1]}] || $+builtins[${program[1]}] )); then
-        out=$("${program[@]}" @REQUEST@ "${args[@]}" 2>/dev/null)
-    else
-        out=$(exec "${program[@]}" @REQUEST@ "${args[@]}" 2>/dev/null)
-    fi
+    # in place of two. A function or builtin of that name (a wrapper, or
+    # "command") exec runs itself, in the subshell, which then ends.
+    out=$(exec "${program[@]}" @REQUEST@ "${args[@]}" 2>/dev/null)
 
     # The last line carries the directive; a missing or garbled one counts
     # as 0.
