@@ -1,5 +1,6 @@
 """Runs functions_test.bash in a clean bash, with the bash-completion
-package loaded ("package") or without it ("minimal").
+package loaded ("package") or without it ("minimal"), twice: once as it
+comes, once under the user's "set -f".
 
 Usage: functions_test.py BEXIL package|minimal"""
 
