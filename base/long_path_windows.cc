@@ -19,11 +19,23 @@ bool isVerbatim(std::wstring_view path) {
   return path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\");
 }
 
+// "C:\..." or "\\server\...", either separator: a path whose full path
+// the system makes only by cleaning it up (".." and "." steps, doubled
+// separators, trailing dots and blanks), which never lengthens it.
+bool isFullyQualified(std::wstring_view path) {
+  const auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+  if (path.size() >= 2 && separator(path[0]) && separator(path[1])) return true;
+  return path.size() >= 3 && path[1] == L':' && separator(path[2]);
+}
+
 }  // namespace
 
 std::string longPathName(const std::string& path) {
   const std::wstring wide = widen(path);
   if (isVerbatim(wide)) return path;
+  // The common case, and one that every start-up meets: a short absolute
+  // path needs no call to tell that it stays short.
+  if (wide.size() < kShortPathLimit && isFullyQualified(wide)) return path;
   // The wide GetFullPathNameW only works on text and the working directory,
   // and takes and gives paths of any length.
   const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);

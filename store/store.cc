@@ -93,11 +93,10 @@ base::Status Store::connect() {
   // The default file layer on every system. On Windows it takes a database
   // whose full name, and its journal's, fit in 1040 bytes of UTF-8: room for
   // the extended form of a home of 250 characters in any script (of about
-  // 1000 in ASCII). Its
-  // "win32-longpath" sibling would take 65534 bytes, but SQLite reads the
-  // name of a super-journal that a hot journal gives, of up to that length,
-  // into a buffer of one page (4 KiB by default): a damaged journal could
-  // then make it write past the buffer.
+  // 1000 in ASCII). Its "win32-longpath" sibling would take 65534 bytes,
+  // but SQLite reads the name of a super-journal that a hot journal gives,
+  // of up to that length, into a buffer of one page (4 KiB by default): a
+  // damaged journal could then make it write past the buffer.
   const int rc = sqlite3_open_v2(fileNameForSqlite(path_).c_str(), &opened, kOpenFlags, nullptr);
   // Owned at once: a failed open may still hand back a connection to close.
   ConnectionPtr db(opened);
